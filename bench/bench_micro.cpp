@@ -1,0 +1,4 @@
+// Small Google Benchmark cases of the hot routines.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

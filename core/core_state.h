@@ -1,0 +1,59 @@
+// The process-wide objects of the program, created once at start-up and kept to the end.
+// Operations receive what they use from here; tests build their own CoreState.
+#pragma once
+
+#include "core/mosaic_project.h"
+#include "core/project_types.h"
+#include "core/random.h"
+#include "tilelib/tile_library.h"
+
+#include <QImage>
+#include <QString>
+#include <memory>
+
+struct CorePaths {
+    QString AppPath;          // folder of the executable, with a trailing separator
+    QString AppDataPath;      // AppPath + "Data" (read only, may be absent)
+    QString AppTilelibPath;   // AppDataPath + "Tilelibs"
+    QString AppPatternPath;   // AppDataPath + "Patterns"
+    QString UserPath;         // Documents + "Corvane", or $CORVANE_USER_DIR
+    QString UserTilelibPath;  // UserPath + "Tilelibs"
+    QString UserPatternPath;  // UserPath + "Patterns"
+    QString UserProjectPath;  // UserPath + "Projects", absolute
+    QString UserDLCPath;      // UserPath + "DLCs", absolute
+
+    // Computes every path and creates the user's folders (with parents) when missing.
+    // appDir is the executable's folder; userDir "" means $CORVANE_USER_DIR or Documents/Corvane.
+    // Throws CorvaneError naming a folder that cannot be created.
+    static CorePaths startup(const QString& appDir, const QString& userDir = {});
+};
+
+// Joins a folder and a name with exactly one separator.
+QString joinPath(const QString& folder, const QString& name);
+
+// Which search list a caller fills; TGoodTileList is defined with the candidate lists.
+class TGoodTileList;
+
+struct CoreState {
+    // Seeds the generator from the clock, computes the paths and creates the user's folders,
+    // then the project, the two libraries and the empty bitmaps.
+    explicit CoreState(const QString& appDir, const QString& userDir = {});
+    ~CoreState();
+
+    CorePaths paths;
+    RandomGenerator random;
+    std::unique_ptr<TMosaicProject> mproject;
+    std::unique_ptr<TTilelib> mtilelib;     // the current project's library
+    std::unique_ptr<TTilelib> edittilelib;  // the library windows' working library
+    std::unique_ptr<TGoodTileList> searchTileList;
+    std::unique_ptr<TGoodTileList> cellEditTileList;
+    QImage mi_org;       // main picture as loaded
+    QImage mi_Zoom;      // the wizard's display copy
+    QImage mi_crop;      // framed part at half the preview-canvas resolution; cells sample it
+    double mi_cropScale = 0;  // width of mi_crop / WidthPx
+    QImage overviewBmp;
+    QImage CellShapeMask[8][8];
+    TRenderOption RenderOption;
+    TWorkplanCfg WorkplanCfg;
+    float mainformScreenScale = 1.0f;
+};

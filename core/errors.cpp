@@ -1,0 +1,6 @@
+#include "core/errors.h"
+
+void throwFileError(const QString& path, const QString& problem)
+{
+    throw CorvaneError(QStringLiteral("%1: %2").arg(path, problem));
+}

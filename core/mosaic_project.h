@@ -1,0 +1,87 @@
+// The one mosaic project: configuration, pattern, the cell grid and the circle (addon) cells.
+#pragma once
+
+#include "core/project_types.h"
+#include "core/random.h"
+
+#include <QPoint>
+#include <array>
+#include <vector>
+
+class QImage;
+
+inline constexpr int kGridCapacity = 101;        // the grid array is 101 x 101
+inline constexpr int kMaxGridColumns = 101;
+inline constexpr int kMaxGridRows = 100;         // files carry the row after the last
+inline constexpr int kAddonCapacity = 100001;
+inline constexpr int kCircleLayoutLimit = 5000;  // the circle layout stops once more cells exist
+
+// Holds about 27 MiB of grid cells: create it on the heap (std::make_unique<TMosaicProject>()).
+class TMosaicProject {
+public:
+    TMosaicProject();                     // every field 0, the default pattern, then clear()
+    TMosaicProject(const TMosaicProject&) = delete;
+    TMosaicProject& operator=(const TMosaicProject&) = delete;
+
+    // TileID -1 in all 101 x 101 grid entries and searchDone false; nothing else.
+    void clear();
+
+    // ---- addon cells: allocated as they are used, up to kAddonCapacity ----
+    // Entry i, allocated (as a blank cell) if it was not yet. 0 <= i < kAddonCapacity.
+    TCell& addon(int i);
+    const TCell& addon(int i) const;
+    // Entries allocated so far (in use, or leftovers of an earlier layout).
+    int addonAllocated() const { return static_cast<int>(AddonTiles.size()); }
+    // What an entry that was never allocated holds: zeros, TileID -1, PriLevel 1, after a layout reset.
+    const TCell& blankAddonCell() const { return blankAddon_; }
+
+    // ---- sizing and units ----
+    TPointF GetProjectSize() const;
+    TPointF GetProjectSizeByPattern() const;
+    int GetProjectCellCount() const;
+    void MainSize_Update();
+    static int CircleCellCount(int i, int divisor, double rstart, double rinc, double space);
+
+    // ---- cell layout ----
+    // Lays out the cells of the current layout kind; circles draw their start angles from rng.
+    void Cell_Reset(RandomGenerator& rng);
+    void cell_ClearTileID();
+    // (column, row) of a grid cell, (i, -1) of addon cell i, or (-1, -1). (mx, my) are pixels of a
+    // picture drawn at `scale` pixels per real unit.
+    QPoint Cell_GetIdByMouse(float mx, float my, float scale) const;
+    int Cell_GetAddonIdByMouse(float mx, float my, float scale) const;
+    void Cell_splitOne(const TCell& cell) const { (void)cell; }  // a press on the cell plan splits nothing
+
+    // ---- colour sampling from the framed picture (mi_crop, mi_cropScale) ----
+    void Cell_ReadColorFromMI_2017(const QImage& mi_crop, double mi_cropScale);
+    void AddonCell_ReadColorFromMI_2017(const QImage& mi_crop, double mi_cropScale);
+
+    // Every cell in use: grid rows 0..Vcc-1 x columns 0..Hcc-1, then addon cells 0..AddonTilesCount-1.
+    template <typename F> void forEachCell(F&& f);
+    template <typename F> void forEachCell(F&& f) const;
+
+    TprojectCFG cfg;
+    TpatternCfg patterncfg;
+    std::array<std::array<TCell, kGridCapacity>, kGridCapacity> Cells;  // [row][column]
+    std::vector<TCell> AddonTiles;   // allocated entries; see addon()
+    bool SizeChanged = false;
+    bool Rendered = false;
+    ShortString<10> SizeUnitStr;
+
+private:
+    TCell blankAddon_;
+};
+
+template <typename F> void TMosaicProject::forEachCell(F&& f)
+{
+    for (int r = 0; r < cfg.Vcc; ++r)
+        for (int c = 0; c < cfg.Hcc; ++c) f(Cells[r][c]);
+    for (int i = 0; i < cfg.AddonTilesCount; ++i) f(addon(i));
+}
+
+template <typename F> void TMosaicProject::forEachCell(F&& f) const
+{
+    for (int r = 0; r < cfg.Vcc; ++r)
+        for (int c = 0; c < cfg.Hcc; ++c) f(Cells[r][c]);
+    for (int i = 0; i < cfg.AddonTilesCount; ++i) f(addon(i));
+}
