@@ -36,19 +36,30 @@ public:
     const TCell& blankAddonCell() const { return blankAddon_; }
 
     // ---- sizing and units ----
+    // (width, height) of the mosaic in real units: the grid's extent, or for circles the outermost
+    // diameter plus one cell; (0, 0) for an unknown layout kind.
     TPointF GetProjectSize() const;
+    // The largest right and bottom edge over all grid cells, as the layout places them.
     TPointF GetProjectSizeByPattern() const;
+    // Cells the settings call for: Hcc x Vcc, or the sum over the circles (without the layout's cap).
     int GetProjectCellCount() const;
+    // Full-resolution pixel sizes from the real sizes (by CanvasUnit and CanvasPPI), then the preview
+    // canvas size (longer side PreviewBMPsize) and CanvasScale, PreviewScale and CellPlanScale.
     void MainSize_Update();
+    // Cells of width `space` that fit along circle i, rounded down to a multiple of divisor when > 0.
     static int CircleCellCount(int i, int divisor, double rstart, double rinc, double space);
 
     // ---- cell layout ----
     // Lays out the cells of the current layout kind; circles draw their start angles from rng.
+    // Throws CorvaneError (and changes nothing) when a grid's Hcc or Vcc is negative or exceeds
+    // kMaxGridColumns / kMaxGridRows.
     void Cell_Reset(RandomGenerator& rng);
+    // TileID -1 in every grid cell and addon cell in use; layout, priorities and colours stay.
     void cell_ClearTileID();
     // (column, row) of a grid cell, (i, -1) of addon cell i, or (-1, -1). (mx, my) are pixels of a
     // picture drawn at `scale` pixels per real unit.
     QPoint Cell_GetIdByMouse(float mx, float my, float scale) const;
+    // The addon cell whose rectangle holds the point, nearest centre first; -1 when none does.
     int Cell_GetAddonIdByMouse(float mx, float my, float scale) const;
     void Cell_splitOne(const TCell& cell) const { (void)cell; }  // a press on the cell plan splits nothing
 

@@ -51,18 +51,23 @@ inline constexpr qint64 kPatternFileSize = sizeof(TpatternCfg);
 // Name and the gap keep what `base` held.
 TpatternCfg DefaultPatternCfg(const TpatternCfg& base = TpatternCfg{});
 
-// Reads a ".pat" file into `cfg`. Throws CorvaneError naming the file when it cannot be read,
-// is not exactly 2832 bytes, or has a group count outside 1..8; `cfg` is then unchanged.
+// Reads a ".pat" file into `cfg`. Throws CorvaneError naming the file when it is missing, cannot
+// be read, is not exactly 2832 bytes, or has a group count outside 1..8; `cfg` is then unchanged.
 void LoadPatternCfg(const QString& fileName, TpatternCfg& cfg);
 // Writes `cfg` as a ".pat" file (beside the target, then renamed). Throws CorvaneError on failure.
 void SavePatternCfg(const QString& fileName, const TpatternCfg& cfg);
 
-// Every "*.pat" of the program's pattern folder, then of the user's, in enumeration order;
-// the two lists stay index-aligned (same name twice when both folders hold it).
+// Every "*.pat" of the program's pattern folder, then of the user's, sorted by name within each
+// folder; names gets the file names, fullNames the absolute paths. The two lists stay index-aligned
+// (same name twice when both folders hold it). A missing or empty folder path adds nothing.
 void ListPatterns(const QString& appPatternPath, const QString& userPatternPath,
                   QStringList& names, QStringList& fullNames);
 
-// The rectangle of grid cell (col, row) in project units; see the cell layout.
+// The rectangle of grid cell (col, row) in real units. Its group (row mod VertGroupCount,
+// col mod HorzGroupCount) moves the cell's origin by its offsets and pitch factors; the cell keeps
+// the full cellW x cellH, so cells overlap when a factor is below 1. Counts outside 1..8 are
+// taken as the nearest of 1..8.
 TRectF GetCellRect(int col, int row, float cellW, float cellH, float gapW, float gapH, const TpatternCfg& cfg);
+// Shape code and rotation (radians) of the group of cell (col, row).
 int GetGroupShape(const TpatternCfg& cfg, int col, int row);
 float GetGroupRotate(const TpatternCfg& cfg, int col, int row);

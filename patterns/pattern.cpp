@@ -1,0 +1,130 @@
+// Pattern records, ".pat" files and the group lookups of the grid layout.
+#include "patterns/pattern.h"
+
+#include "core/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxGroupCount = 8;
+
+// A group count as a lookup may use it: records from older files or half-edited patterns can
+// carry counts outside 1..8, and a lookup must neither divide by zero nor leave the 8 x 8 block.
+int usableGroupCount(int32_t count)
+{
+    return std::clamp<int32_t>(count, 1, kMaxGroupCount);
+}
+
+// Non-negative remainder, so a cell left of or above the mosaic still finds a group.
+int wrap(int index, int count)
+{
+    const int m = index % count;
+    return m < 0 ? m + count : m;
+}
+
+const TCellGroup& groupOf(const TpatternCfg& cfg, int col, int row)
+{
+    return cfg.CellGroup[wrap(row, usableGroupCount(cfg.VertGroupCount))]
+                        [wrap(col, usableGroupCount(cfg.HorzGroupCount))];
+}
+
+bool groupCountValid(int32_t count)
+{
+    return count >= 1 && count <= kMaxGroupCount;
+}
+
+} // namespace
+
+TpatternCfg DefaultPatternCfg(const TpatternCfg& base)
+{
+    TpatternCfg cfg = base;
+    cfg.Hscale = 1.0f;
+    cfg.Vscale = 1.0f;
+    cfg.HorzGroupCount = 1;
+    cfg.VertGroupCount = 1;
+    for (auto& row : cfg.CellGroup)
+        for (auto& g : row) g = TCellGroup{1, 0.0f, 1.0, 1.0, 0.0, 0.0};
+    return cfg;
+}
+
+void LoadPatternCfg(const QString& fileName, TpatternCfg& cfg)
+{
+    QFile file(fileName);
+    if (!file.exists()) throwFileError(fileName, QStringLiteral("pattern file does not exist"));
+    if (!file.open(QIODevice::ReadOnly))
+        throwFileError(fileName, QStringLiteral("cannot be read (%1)").arg(file.errorString()));
+    const qint64 size = file.size();
+    if (size != kPatternFileSize)
+        throwFileError(fileName, QStringLiteral("holds %1 bytes, a pattern file holds %2").arg(size).arg(kPatternFileSize));
+
+    TpatternCfg loaded;
+    if (file.read(reinterpret_cast<char*>(&loaded), kPatternFileSize) != kPatternFileSize)
+        throwFileError(fileName, QStringLiteral("cannot be read to its end (%1)").arg(file.errorString()));
+    if (!groupCountValid(loaded.HorzGroupCount))
+        throwFileError(fileName, QStringLiteral("%1 group columns, a pattern has 1 to %2")
+                                     .arg(loaded.HorzGroupCount).arg(kMaxGroupCount));
+    if (!groupCountValid(loaded.VertGroupCount))
+        throwFileError(fileName, QStringLiteral("%1 group rows, a pattern has 1 to %2")
+                                     .arg(loaded.VertGroupCount).arg(kMaxGroupCount));
+    cfg = loaded;
+}
+
+void SavePatternCfg(const QString& fileName, const TpatternCfg& cfg)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throwFileError(fileName, QStringLiteral("cannot be written (%1)").arg(file.errorString()));
+    if (file.write(reinterpret_cast<const char*>(&cfg), kPatternFileSize) != kPatternFileSize) {
+        file.cancelWriting();
+        throwFileError(fileName, QStringLiteral("cannot be written (%1)").arg(file.errorString()));
+    }
+    if (!file.commit()) throwFileError(fileName, QStringLiteral("cannot be saved (%1)").arg(file.errorString()));
+}
+
+void ListPatterns(const QString& appPatternPath, const QString& userPatternPath,
+                  QStringList& names, QStringList& fullNames)
+{
+    names.clear();
+    fullNames.clear();
+    for (const QString& folder : {appPatternPath, userPatternPath}) {
+        if (folder.isEmpty()) continue;  // an empty path would list the working folder
+        // Hidden and system files count too; sorting by name keeps the order the same on every
+        // file system, so an index chosen in one run selects the same pattern in the next.
+        const QFileInfoList files = QDir(folder).entryInfoList(
+            {QStringLiteral("*.pat")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QFileInfo& info : files) {
+            names.append(info.fileName());
+            fullNames.append(info.absoluteFilePath());
+        }
+    }
+}
+
+TRectF GetCellRect(int col, int row, float cellW, float cellH, float gapW, float gapH, const TpatternCfg& cfg)
+{
+    const TCellGroup& g = groupOf(cfg, col, row);
+    // The group's factors and offsets take part at single precision, as the cells store them.
+    const double hfactor = static_cast<float>(g.Hfactor);
+    const double vfactor = static_cast<float>(g.Vfactor);
+    const double hoffset = static_cast<float>(g.Hoffset);
+    const double voffset = static_cast<float>(g.Voffset);
+    const double left = (col + hoffset) * cellW * hfactor + static_cast<double>(col) * gapW;
+    const double top = (row + voffset) * cellH * vfactor + static_cast<double>(row) * gapH;
+    return {static_cast<float>(left), static_cast<float>(top),
+            static_cast<float>(left + cellW), static_cast<float>(top + cellH)};
+}
+
+int GetGroupShape(const TpatternCfg& cfg, int col, int row)
+{
+    return groupOf(cfg, col, row).Shape;
+}
+
+float GetGroupRotate(const TpatternCfg& cfg, int col, int row)
+{
+    return groupOf(cfg, col, row).Rotate;
+}
