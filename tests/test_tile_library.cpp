@@ -1,0 +1,278 @@
+// The library file keeps every byte, refuses what does not fit it, and names and lists libraries.
+#include "core/core_state.h"
+#include "core/errors.h"
+#include "tilelib/tile_library.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+
+namespace {
+
+const TTilelibData& block(const TTilelib& lib) { return lib; }
+
+// Every byte of the block pseudo-random, then a valid count: what a well-used library file may hold.
+std::unique_ptr<TTilelib> scrambledLibrary(const QString& folder, unsigned seed, int count = 7)
+{
+    auto lib = std::make_unique<TTilelib>();
+    std::mt19937 gen(seed);
+    auto* bytes = reinterpret_cast<uint8_t*>(static_cast<TTilelibData*>(lib.get()));
+    for (size_t i = 0; i < sizeof(TTilelibData); ++i) bytes[i] = static_cast<uint8_t>(gen());
+    lib->Count = count;
+    lib->cfg.Rootpath.assign(folder);
+    return lib;
+}
+
+// Compares the whole block except Rootpath, which always becomes the folder of the file read.
+bool sameExceptRootpath(const TTilelib& a, const TTilelib& b)
+{
+    constexpr size_t from = sizeof(TtileLibCfg::Rootpath);
+    return std::memcmp(reinterpret_cast<const char*>(&block(a)) + from, reinterpret_cast<const char*>(&block(b)) + from,
+                       sizeof(TTilelibData) - from) == 0;
+}
+
+bool sameBlock(const TTilelib& a, const TTilelib& b)
+{
+    return std::memcmp(&block(a), &block(b), sizeof(TTilelibData)) == 0;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(TileLibraryFile, SaveThenLoadKeepsEveryByteButTheRootpath)
+{
+    QTemporaryDir dir;
+    auto saved = scrambledLibrary(dir.path(), 1);
+    saved->SaveTilelib();
+    const QString file = TileLibFileName(dir.path());
+    EXPECT_EQ(QFileInfo(file).size(), 33371725);
+
+    auto loaded = std::make_unique<TTilelib>();
+    loaded->LoadTilelib(file);
+    EXPECT_TRUE(sameExceptRootpath(*saved, *loaded));
+    EXPECT_EQ(loaded->rootPath(), QDir(dir.path()).absolutePath() + QLatin1Char('/'));
+    // Leftovers after a string's length, flag bytes and use counts travel unchanged.
+    EXPECT_EQ(std::memcmp(loaded->items[3].FileName.chars, saved->items[3].FileName.chars, 255), 0);
+    EXPECT_EQ(loaded->items[1024].UseCount, saved->items[1024].UseCount);
+
+    // Saving what was loaded writes the same bytes again (Rootpath aside).
+    loaded->cfg.Rootpath = saved->cfg.Rootpath;
+    const QByteArray first = readFile(file);
+    loaded->SaveTilelib();
+    EXPECT_EQ(readFile(file), first);
+}
+
+TEST(TileLibraryFile, ShortFormWithoutEnableBlockKeepsTheFlags)
+{
+    QTemporaryDir dir;
+    auto saved = scrambledLibrary(dir.path(), 2, 335);
+    saved->SaveTilelib();
+    const QString file = TileLibFileName(dir.path());
+    ASSERT_TRUE(QFile::resize(file, 33370700));
+
+    auto lib = std::make_unique<TTilelib>();
+    for (int i = 0; i < kTileSlots; ++i) lib->ItemEnable[i] = i % 3 == 0;
+    lib->LoadTilelib(file);
+    EXPECT_EQ(lib->Count, 335);
+    for (int i = 0; i < kTileSlots; ++i) ASSERT_EQ(lib->ItemEnable[i], i % 3 == 0 ? 1 : 0) << "slot " << i;
+    EXPECT_EQ(std::memcmp(lib->items, saved->items, sizeof lib->items), 0);
+}
+
+TEST(TileLibraryFile, RefusedFilesLeaveTheLibraryAsItWas)
+{
+    QTemporaryDir dir;
+    auto source = scrambledLibrary(dir.path(), 3);
+    source->SaveTilelib();
+    const QByteArray good = readFile(TileLibFileName(dir.path()));
+
+    auto withCount = [&](int32_t count) {
+        QByteArray b = good;
+        std::memcpy(b.data() + offsetof(TTilelibData, Count), &count, sizeof count);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"empty.dat", QByteArray(), "0 bytes"},
+        {"one_short.dat", good.left(good.size() - 1), "33371724 bytes"},
+        {"between.dat", good.left(33370701), "33370701 bytes"},
+        {"one_long.dat", good + '\0', "33371726 bytes"},
+        {"negative.dat", withCount(-1), "tile count of -1"},
+        {"too_many.dat", withCount(1026), "tile count of 1026"},
+    };
+    auto lib = scrambledLibrary(QStringLiteral("/somewhere/else/"), 4);
+    auto before = scrambledLibrary(QStringLiteral("/somewhere/else/"), 4);
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        writeFile(path, c.bytes);
+        try {
+            lib->LoadTilelib(path);
+            ADD_FAILURE() << c.name << " was accepted";
+        } catch (const CorvaneError& e) {
+            EXPECT_TRUE(e.message().startsWith(path)) << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.says))) << e.what();
+        }
+        EXPECT_TRUE(sameBlock(*lib, *before)) << c.name;
+    }
+    EXPECT_THROW(lib->LoadTilelib(dir.filePath(QStringLiteral("missing.dat"))), CorvaneError);
+    EXPECT_TRUE(sameBlock(*lib, *before));
+    // The edges of the count range are accepted.
+    for (int32_t count : {0, 1025}) {
+        writeFile(dir.filePath(QStringLiteral("edge.dat")), withCount(count));
+        lib->LoadTilelib(dir.filePath(QStringLiteral("edge.dat")));
+        EXPECT_EQ(lib->Count, count);
+    }
+}
+
+TEST(TileLibraryFile, SaveIntoAMissingFolderNamesIt)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("gone"));
+    auto lib = scrambledLibrary(missing, 5);
+    try {
+        lib->SaveTilelib();
+        FAIL() << "saved into a missing folder";
+    } catch (const CorvaneError& e) {
+        EXPECT_TRUE(e.message().startsWith(missing)) << e.what();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST(TileLibraryNames, SourceAndReadyPathsAndRangeChecks)
+{
+    auto lib = std::make_unique<TTilelib>();
+    lib->cfg.Rootpath.assign(QStringLiteral("/libs/caps/"));
+    lib->Count = 4;
+    lib->items[3].FileName.assign(QStringLiteral("Blue Cap.jpg"));
+    EXPECT_EQ(lib->GetFullName(3), QStringLiteral("/libs/caps/ready/Blue Cap.jpg"));
+    EXPECT_EQ(lib->GetsourceName(3), QStringLiteral("/libs/caps/source/Blue Cap.jpg"));
+    lib->cfg.Rootpath.assign(QStringLiteral("/libs/caps"));  // without a trailing separator
+    EXPECT_EQ(lib->GetFullName(3), QStringLiteral("/libs/caps/ready/Blue Cap.jpg"));
+    for (int id : {-1, 4, 1025}) {
+        EXPECT_THROW(lib->GetFullName(id), CorvaneError) << id;
+        EXPECT_THROW(lib->GetsourceName(id), CorvaneError) << id;
+    }
+}
+
+TEST(TileLibraryNames, ImgFileExistsIsExactAndLimitedToTheTilesInUse)
+{
+    auto lib = std::make_unique<TTilelib>();
+    lib->Count = 2;
+    lib->items[0].FileName.assign(QStringLiteral("red.png"));
+    lib->items[1].FileName.assign(QStringLiteral("Green.jpg"));
+    lib->items[2].FileName.assign(QStringLiteral("left-over.png"));  // beyond Count
+    EXPECT_TRUE(lib->ImgFileExists(QStringLiteral("Green.jpg")));
+    EXPECT_FALSE(lib->ImgFileExists(QStringLiteral("green.jpg")));
+    EXPECT_FALSE(lib->ImgFileExists(QStringLiteral("RED.PNG")));
+    EXPECT_FALSE(lib->ImgFileExists(QStringLiteral("red")));
+    EXPECT_FALSE(lib->ImgFileExists(QStringLiteral("left-over.png")));
+}
+
+TEST(TileLibraryModel, EmptyResetsHeaderAndNamesButKeepsSignaturesAndFlags)
+{
+    QTemporaryDir dir;
+    auto lib = scrambledLibrary(dir.path(), 6, 9);
+    const float widthf = lib->cfg.Widthf;
+    const TimgColorInfo signature = lib->items[5].ICinfo[7];
+    const uint8_t enable = lib->ItemEnable[5];
+    lib->emptytilelib();
+    EXPECT_EQ(lib->Count, 0);
+    EXPECT_EQ(lib->cfg.brand.str(), QStringLiteral("N/A"));
+    EXPECT_EQ(lib->cfg.name.str(), QStringLiteral("N/A"));
+    EXPECT_EQ(lib->cfg.widthPx, 400);
+    EXPECT_EQ(lib->cfg.heightPx, 300);
+    EXPECT_EQ(lib->cfg.shape, 0);
+    EXPECT_EQ(lib->cfg.Widthf, widthf);  // no default: the creator sets it
+    for (const TTileItem& item : lib->items) ASSERT_EQ(item.FileName.length, 0);
+    EXPECT_EQ(std::memcmp(&lib->items[5].ICinfo[7], &signature, sizeof signature), 0);
+    EXPECT_EQ(lib->ItemEnable[5], enable);
+}
+
+TEST(TileLibraryModel, UseCountsAndEnableFlagsCoverTheTilesInUse)
+{
+    QTemporaryDir dir;
+    auto lib = scrambledLibrary(dir.path(), 7, 5);
+    const int32_t leftover = lib->items[5].UseCount;
+    lib->ZeroUsecount();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(lib->items[i].UseCount, 0);
+    EXPECT_EQ(lib->items[5].UseCount, leftover);
+    lib->enableAll();
+    for (int i = 0; i < kTileSlots; ++i) ASSERT_EQ(lib->ItemEnable[i], i < 5 ? 1 : 0);
+
+    auto empty = std::make_unique<TTilelib>();
+    auto fresh = std::make_unique<TTilelib>();
+    empty->ZeroUsecount();
+    EXPECT_TRUE(sameBlock(*empty, *fresh));
+}
+
+TEST(TileLibraryFolders, HeaderAndCountOfAFileOrDefaults)
+{
+    QTemporaryDir dir;
+    auto lib = scrambledLibrary(dir.path(), 8, 12);
+    lib->cfg.name.assign(QStringLiteral("Caps Lib"));
+    lib->SaveTilelib();
+    const QString file = TileLibFileName(dir.path());
+    EXPECT_EQ(ReadTileLibCfg(file).name.str(), QStringLiteral("Caps Lib"));
+    EXPECT_EQ(ReadTileLibCount(file), 12);
+
+    const QString missing = dir.filePath(QStringLiteral("nothing/imagelib.dat"));
+    const TtileLibCfg defaults = ReadTileLibCfg(missing);
+    EXPECT_EQ(defaults.name.str(), QStringLiteral("N/A"));
+    EXPECT_EQ(defaults.widthPx, 400);
+    EXPECT_EQ(ReadTileLibCount(missing), 0);
+    EXPECT_EQ(TileLibPreviewName(QStringLiteral("/a/b")), QStringLiteral("/a/b/preview.jpg"));
+}
+
+TEST(TileLibraryFolders, ListsProgramLibrariesFirstSortedByFolder)
+{
+    QTemporaryDir dir;
+    const QString app = dir.filePath(QStringLiteral("app"));
+    const QString user = dir.filePath(QStringLiteral("user"));
+    auto makeLib = [](const QString& folder, const QString& name) {
+        QDir().mkpath(folder);
+        auto lib = std::make_unique<TTilelib>();
+        lib->emptytilelib();
+        if (!name.isEmpty()) lib->cfg.name.assign(name);
+        lib->cfg.Rootpath.assign(folder);
+        lib->SaveTilelib();
+    };
+    makeLib(app + QStringLiteral("/zeta"), QStringLiteral("Zeta Caps"));
+    makeLib(app + QStringLiteral("/alpha"), QStringLiteral("Alpha Caps"));
+    QDir().mkpath(app + QStringLiteral("/not_a_library"));
+    writeFile(app + QStringLiteral("/loose_file.txt"), "x");
+    makeLib(user + QStringLiteral("/mine"), QString());  // header name stays "N/A"
+
+    QStringList names{QStringLiteral("stale")}, fullNames;
+    ListTileLibs(app, user, names, fullNames);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Alpha Caps"), QStringLiteral("Zeta Caps"), QStringLiteral("N/A")}));
+    EXPECT_EQ(fullNames, (QStringList{QDir(app).absoluteFilePath(QStringLiteral("alpha")),
+                                      QDir(app).absoluteFilePath(QStringLiteral("zeta")),
+                                      QDir(user).absoluteFilePath(QStringLiteral("mine"))}));
+    EXPECT_TRUE(IsTileLibFolder(fullNames[0]));
+    EXPECT_FALSE(IsTileLibFolder(app + QStringLiteral("/not_a_library")));
+
+    // A missing program folder lists only the user's libraries.
+    ListTileLibs(dir.filePath(QStringLiteral("no_such")), user, names, fullNames);
+    EXPECT_EQ(names, QStringList{QStringLiteral("N/A")});
+}
