@@ -109,21 +109,19 @@ struct LoadedProject {
     std::vector<TCell> addons;  // the entries to keep
 };
 
-void openForLoad(QFile& file, const QString& path)
+// Opens the file and reads and checks the records at its start; nothing is copied yet.
+void readHeader(QFile& file, LoadedProject& loaded)
 {
+    const QString path = file.fileName();
     if (!file.open(QIODevice::ReadOnly))
         throwFileError(path, QStringLiteral("cannot be opened: %1").arg(file.errorString()));
     if (file.size() < kHeaderSize)
         throwFileError(path, QStringLiteral("is %1 bytes long, shorter than the %2 bytes of a project's records")
                                  .arg(file.size())
                                  .arg(kHeaderSize));
-}
-
-void readHeader(QFile& file, LoadedProject& loaded)
-{
     readBytes(file, &loaded.header, kHeaderSize);
     const TprojectCFG& cfg = loaded.header.cfg;
-    checkCounts(file.fileName(), cfg.Vcc, cfg.Hcc, cfg.AddonTilesCount);
+    checkCounts(path, cfg.Vcc, cfg.Hcc, cfg.AddonTilesCount);
 }
 
 void readGrid(QFile& file, LoadedProject& loaded)
@@ -187,7 +185,6 @@ void SaveProject(const TMosaicProject& project, const TRenderOption& options)
 void LoadProject(const QString& fileName, TMosaicProject& project, TRenderOption& options)
 {
     QFile file(fileName);
-    openForLoad(file, fileName);
     LoadedProject loaded;
     readHeader(file, loaded);
     const TprojectCFG& cfg = loaded.header.cfg;
@@ -217,7 +214,6 @@ void SaveProjectFile(const QString& fileName, const TMosaicProject& project, con
 void LoadProjectFile(const QString& fileName, TMosaicProject& project, TRenderOption& options)
 {
     QFile file(fileName);
-    openForLoad(file, fileName);
     LoadedProject loaded;
     readHeader(file, loaded);
     const TprojectCFG& cfg = loaded.header.cfg;

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "imaging/bitmap_ops.h"
 #include "imaging/color_signature.h"
+#include "support/file_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "tilelib/tile_library.h"
 
@@ -33,12 +34,6 @@ QStringList entriesOf(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Channels within `tolerance` of each other (for JPEG pixels).
 bool near(QRgb a, QRgb b, int tolerance)
 {
@@ -57,7 +52,7 @@ TEST(AddImgFile2, SquarePhotoGetsItsThirteenSignatures)
     ASSERT_TRUE(lib->AddImgFile2(photo));
     ASSERT_EQ(lib->Count, 1);
     EXPECT_EQ(lib->items[0].FileName.str(), QStringLiteral("Red Cap.png"));
-    EXPECT_EQ(readFile(lib->GetsourceName(0)), readFile(photo));  // the source is an unchanged copy
+    EXPECT_EQ(readWholeFile(lib->GetsourceName(0)), readWholeFile(photo));  // the source is an unchanged copy
 
     const QImage ready(lib->GetFullName(0));
     ASSERT_EQ(ready.size(), QSize(500, 500));
@@ -151,22 +146,15 @@ TEST(AddImgFile2, UnreadablePictureAddsNothingAndLeavesNoCopy)
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.bytes);
-        f.close();
-        try {
-            lib->AddImgFile2(path);
-            ADD_FAILURE() << c.name << " was added";
-        } catch (const CorvaneError& e) {
-            EXPECT_TRUE(e.message().startsWith(path)) << e.what();
-        }
+        writeWholeFile(path, c.bytes);
+        expectFileError([&] { lib->AddImgFile2(path); }, path, QStringLiteral("cannot be read"));
         EXPECT_EQ(lib->Count, 1);
         EXPECT_EQ(std::memcmp(&lib->items[1], &itemBefore, sizeof itemBefore), 0);
         EXPECT_EQ(entriesOf(root + QStringLiteral("/source")), QStringList{QStringLiteral("cap_000.png")}) << c.name;
         EXPECT_EQ(entriesOf(root + QStringLiteral("/ready")), QStringList{QStringLiteral("cap_000.png")}) << c.name;
     }
-    EXPECT_THROW(lib->AddImgFile2(dir.filePath(QStringLiteral("missing.png"))), CorvaneError);
+    const QString missing = dir.filePath(QStringLiteral("missing.png"));
+    expectFileError([&] { lib->AddImgFile2(missing); }, missing, QStringLiteral("cannot be opened"));
     EXPECT_EQ(lib->Count, 1);
 }
 
@@ -176,10 +164,10 @@ TEST(AddImgFile2, AddingTheLibrarysOwnSourceCopyKeepsIt)
     auto lib = makeEmptyLibrary(dir.filePath(QStringLiteral("lib")), 100, 100);
     const QStringList photos = writeCapPhotos(dir.filePath(QStringLiteral("photos")), 1, 150, 150);
     ASSERT_TRUE(lib->AddImgFile2(photos[0]));
-    const QByteArray source = readFile(lib->GetsourceName(0));
+    const QByteArray source = readWholeFile(lib->GetsourceName(0));
     ASSERT_TRUE(lib->AddImgFile2(lib->GetsourceName(0)));
     EXPECT_EQ(lib->Count, 2);
-    EXPECT_EQ(readFile(lib->GetsourceName(1)), source);
+    EXPECT_EQ(readWholeFile(lib->GetsourceName(1)), source);
     EXPECT_TRUE(sameSignature(lib->items[1].ICinfo[5], lib->items[0].ICinfo[5]));
 }
 
@@ -190,12 +178,7 @@ TEST(AddImgFile2, MissingLibraryFolderIsNamed)
     const QStringList photos = writeCapPhotos(dir.filePath(QStringLiteral("photos")), 1, 100, 100);
     const QString gone = dir.filePath(QStringLiteral("gone/"));
     lib->cfg.Rootpath.assign(gone);
-    try {
-        lib->AddImgFile2(photos[0]);
-        FAIL() << "added into a missing library folder";
-    } catch (const CorvaneError& e) {
-        EXPECT_TRUE(e.message().startsWith(gone)) << e.what();
-    }
+    expectFileError([&] { lib->AddImgFile2(photos[0]); }, gone, QStringLiteral("does not exist"));
     EXPECT_EQ(lib->Count, 0);
 }
 

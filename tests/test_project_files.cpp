@@ -2,6 +2,7 @@
 #include "core/errors.h"
 #include "core/mosaic_project.h"
 #include "core/project_files.h"
+#include "support/file_fixtures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -79,39 +80,11 @@ QByteArray digest(const TMosaicProject& p, const TRenderOption& o)
     return h.result();
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-// Files of 254 MiB are compared in pieces.
-bool sameFiles(const QString& a, const QString& b)
-{
-    QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size()) return false;
-    while (!fa.atEnd())
-        if (fa.read(1 << 22) != fb.read(1 << 22)) return false;
-    return true;
-}
-
 void expectRefused(const QString& path, const char* says, TMosaicProject& p, TRenderOption& o, bool quick)
 {
     const QByteArray before = digest(p, o);
-    try {
-        quick ? LoadProjectFile(path, p, o) : LoadProject(path, p, o);
-        ADD_FAILURE() << path.toStdString() << " was accepted";
-    } catch (const CorvaneError& e) {
-        EXPECT_TRUE(e.message().startsWith(path)) << e.what();
-        EXPECT_TRUE(e.message().contains(QString::fromLatin1(says))) << e.what() << " lacks " << says;
-    }
+    expectFileError([&] { quick ? LoadProjectFile(path, p, o) : LoadProject(path, p, o); }, path,
+                    QString::fromLatin1(says));
     EXPECT_EQ(digest(p, o), before) << path.toStdString();
 }
 
@@ -169,9 +142,9 @@ TEST(ProjectFile, GridRoundTripRestoresEveryCellAndTheOptions)
     EXPECT_TRUE(p->SizeChanged);  // not part of the file
 
     // Saving what was loaded writes the same bytes.
-    const QByteArray first = readFile(file);
+    const QByteArray first = readWholeFile(file);
     SaveProject(*p, options);
-    EXPECT_EQ(readFile(file), first);
+    EXPECT_EQ(readWholeFile(file), first);
 }
 
 TEST(ProjectFile, CircleRoundTripReplacesOnlyTheAddonCellsItCarries)
@@ -203,7 +176,7 @@ TEST(ProjectFile, RefusedFilesLeaveTheProjectExactlyAsItWas)
 {
     QTemporaryDir dir;
     SaveProject(*gridProject(60, 60, dir.path(), 30), scrambledOptions(31));
-    const QByteArray good = readFile(dir.filePath(QStringLiteral("Mosaic.Prj")));
+    const QByteArray good = readWholeFile(dir.filePath(QStringLiteral("Mosaic.Prj")));
     auto patched = [&](int offset, int32_t value) {
         QByteArray b = good;
         std::memcpy(b.data() + offset, &value, sizeof value);
@@ -230,7 +203,7 @@ TEST(ProjectFile, RefusedFilesLeaveTheProjectExactlyAsItWas)
     TRenderOption options = scrambledOptions(33);
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        writeFile(path, c.bytes);
+        writeWholeFile(path, c.bytes);
         expectRefused(path, c.says, *p, options, false);
     }
     expectRefused(dir.filePath(QStringLiteral("no_such.prj")), "cannot be opened", *p, options, false);
@@ -241,12 +214,8 @@ TEST(ProjectFile, SaveNeedsAnExistingFolder)
     QTemporaryDir dir;
     TRenderOption options = DefaultRenderOption();
     auto p = gridProject(2, 2, dir.filePath(QStringLiteral("gone")), 40);
-    try {
-        SaveProject(*p, options);
-        FAIL() << "saved into a missing folder";
-    } catch (const CorvaneError& e) {
-        EXPECT_TRUE(e.message().startsWith(dir.filePath(QStringLiteral("gone")))) << e.what();
-    }
+    expectFileError([&] { SaveProject(*p, options); }, dir.filePath(QStringLiteral("gone")),
+                    QStringLiteral("does not exist"));
     p->cfg.RootPath.assign(QString());
     EXPECT_THROW(SaveProject(*p, options), CorvaneError);
     // A project whose counts exceed the arrays is not written at all.

@@ -1,6 +1,7 @@
 // The library file keeps every byte, refuses what does not fit it, and names and lists libraries.
 #include "core/core_state.h"
 #include "core/errors.h"
+#include "support/file_fixtures.h"
 #include "tilelib/tile_library.h"
 
 #include <QDir>
@@ -42,19 +43,6 @@ bool sameBlock(const TTilelib& a, const TTilelib& b)
     return std::memcmp(&block(a), &block(b), sizeof(TTilelibData)) == 0;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 TEST(TileLibraryFile, SaveThenLoadKeepsEveryByteButTheRootpath)
@@ -75,9 +63,9 @@ TEST(TileLibraryFile, SaveThenLoadKeepsEveryByteButTheRootpath)
 
     // Saving what was loaded writes the same bytes again (Rootpath aside).
     loaded->cfg.Rootpath = saved->cfg.Rootpath;
-    const QByteArray first = readFile(file);
+    const QByteArray first = readWholeFile(file);
     loaded->SaveTilelib();
-    EXPECT_EQ(readFile(file), first);
+    EXPECT_EQ(readWholeFile(file), first);
 }
 
 TEST(TileLibraryFile, ShortFormWithoutEnableBlockKeepsTheFlags)
@@ -101,7 +89,7 @@ TEST(TileLibraryFile, RefusedFilesLeaveTheLibraryAsItWas)
     QTemporaryDir dir;
     auto source = scrambledLibrary(dir.path(), 3);
     source->SaveTilelib();
-    const QByteArray good = readFile(TileLibFileName(dir.path()));
+    const QByteArray good = readWholeFile(TileLibFileName(dir.path()));
 
     auto withCount = [&](int32_t count) {
         QByteArray b = good;
@@ -125,21 +113,16 @@ TEST(TileLibraryFile, RefusedFilesLeaveTheLibraryAsItWas)
     auto before = scrambledLibrary(QStringLiteral("/somewhere/else/"), 4);
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromLatin1(c.name));
-        writeFile(path, c.bytes);
-        try {
-            lib->LoadTilelib(path);
-            ADD_FAILURE() << c.name << " was accepted";
-        } catch (const CorvaneError& e) {
-            EXPECT_TRUE(e.message().startsWith(path)) << e.what();
-            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.says))) << e.what();
-        }
+        writeWholeFile(path, c.bytes);
+        expectFileError([&] { lib->LoadTilelib(path); }, path, QString::fromLatin1(c.says));
         EXPECT_TRUE(sameBlock(*lib, *before)) << c.name;
     }
-    EXPECT_THROW(lib->LoadTilelib(dir.filePath(QStringLiteral("missing.dat"))), CorvaneError);
+    const QString missing = dir.filePath(QStringLiteral("missing.dat"));
+    expectFileError([&] { lib->LoadTilelib(missing); }, missing, QStringLiteral("cannot be opened"));
     EXPECT_TRUE(sameBlock(*lib, *before));
     // The edges of the count range are accepted.
     for (int32_t count : {0, 1025}) {
-        writeFile(dir.filePath(QStringLiteral("edge.dat")), withCount(count));
+        writeWholeFile(dir.filePath(QStringLiteral("edge.dat")), withCount(count));
         lib->LoadTilelib(dir.filePath(QStringLiteral("edge.dat")));
         EXPECT_EQ(lib->Count, count);
     }
@@ -150,12 +133,7 @@ TEST(TileLibraryFile, SaveIntoAMissingFolderNamesIt)
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("gone"));
     auto lib = scrambledLibrary(missing, 5);
-    try {
-        lib->SaveTilelib();
-        FAIL() << "saved into a missing folder";
-    } catch (const CorvaneError& e) {
-        EXPECT_TRUE(e.message().startsWith(missing)) << e.what();
-    }
+    expectFileError([&] { lib->SaveTilelib(); }, missing, QStringLiteral("does not exist"));
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
@@ -260,7 +238,7 @@ TEST(TileLibraryFolders, ListsProgramLibrariesFirstSortedByFolder)
     makeLib(app + QStringLiteral("/zeta"), QStringLiteral("Zeta Caps"));
     makeLib(app + QStringLiteral("/alpha"), QStringLiteral("Alpha Caps"));
     QDir().mkpath(app + QStringLiteral("/not_a_library"));
-    writeFile(app + QStringLiteral("/loose_file.txt"), "x");
+    writeWholeFile(app + QStringLiteral("/loose_file.txt"), "x");
     makeLib(user + QStringLiteral("/mine"), QString());  // header name stays "N/A"
 
     QStringList names{QStringLiteral("stale")}, fullNames;
