@@ -1,0 +1,400 @@
+#include "core/final_render.h"
+
+#include "core/ordered_pipeline.h"
+#include "core/tile_photo.h"
+#include "imaging/bitmap_ops.h"
+#include "imaging/smooth_draw.h"
+#include "patterns/cell_shapes.h"
+
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// Cells a batch prepares at most: enough to keep a thread busy, few enough that the prepared
+// bitmaps waiting to be painted stay small (32 x 156 x 156 x 4 bytes, about 3 MB, for the usual cap).
+constexpr int kBatchOps = 32;
+// Tile bitmaps are prepared at four times the cell's full-resolution size; a longer side than this
+// would only be shrunk again when drawn (no canvas exceeds 8000 pixels) while costing memory per
+// thread, so larger cells are prepared at this size, aspect kept.
+constexpr int kMaxPreparedSide = 2048;
+// drawImageSmooth draws directly up to this shrink factor and reduces by area averaging beyond it.
+constexpr double kMaxBilinearShrink = 2.0;
+
+bool hasLibraryTile(const TCell& cell, const TTilelib& lib)
+{
+    return cell.TileID >= 0 && cell.TileID < std::min<int>(lib.Count, kTileSlots);
+}
+
+QSize capPreparedSize(int w, int h)
+{
+    const int longest = std::max(w, h);
+    if (longest <= kMaxPreparedSide) return QSize(w, h);
+    const double k = double(kMaxPreparedSide) / longest;
+    return QSize(std::max(1, int(w * k)), std::max(1, int(h * k)));
+}
+
+// The mask stretched over a transparent-white bitmap of W x H, exactly as ApplyAlphaMask
+// stretches it; handing ApplyAlphaMask a mask of the tile's own size then costs a plain copy.
+QImage stretchMask(const QImage& mask, QSize size)
+{
+    QImage stretched(size, QImage::Format_ARGB32);
+    stretched.fill(QColor::fromRgba(0x00FFFFFFu));
+    if (!mask.isNull()) {
+        QPainter canvas(&stretched);
+        drawImageSmooth(canvas, QRectF(stretched.rect()), mask, QRectF(mask.rect()));
+    }
+    return stretched;
+}
+
+// The area-averaged reduction drawImageSmooth makes before drawing a bitmap shrunk more than
+// twice, done ahead on a preparing thread: drawing the result gives the same pixels, and the
+// painting thread is left with a plain draw.
+QImage reduceForTarget(const QImage& img, const QRectF& target, const QTransform& canvasTransform)
+{
+    const QRectF onDevice = canvasTransform.mapRect(target);
+    if (img.isNull() || onDevice.width() <= 0 || onDevice.height() <= 0) return img;
+    const double shrinkX = img.width() / onDevice.width();
+    const double shrinkY = img.height() / onDevice.height();
+    if (!(shrinkX > kMaxBilinearShrink || shrinkY > kMaxBilinearShrink)) return img;
+    if (!std::isfinite(shrinkX) || !std::isfinite(shrinkY)) return img;
+    const int w = std::max(1, int(std::ceil(img.width() / std::max(shrinkX, 1.0))));
+    const int h = std::max(1, int(std::ceil(img.height() / std::max(shrinkY, 1.0))));
+    return img.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+struct PaintOp {
+    const TCell* cell;
+    int mask;
+    bool turned;
+};
+
+struct Batch {
+    int tile;
+    int first, end;  // ops [first, end), all of `tile`
+};
+
+struct PreparedTile {
+    QImage image;
+    QRectF target;
+};
+
+// One tile's base bitmap, decoded by the first batch that needs it and freed after its last.
+struct TileSlot {
+    std::mutex mutex;
+    bool loaded = false;
+    QImage base;
+    int batchesLeft = 0;
+};
+
+// The plan of one render (what to paint, in which order, with which mask) and the work of its
+// preparing threads.
+class FinalRenderJob {
+public:
+    FinalRenderJob(const RenderContext& ctx, double scale, const QTransform& canvasTransform,
+                   const FinalRenderTuning& tuning)
+        : ctx_(ctx), scale_(scale), canvasTransform_(canvasTransform), tuning_(tuning),
+          tileCount_(std::clamp<int>(ctx.tilelib.Count, 0, kTileSlots)), slots_(new TileSlot[size_t(tileCount_)])
+    {
+        const TprojectCFG& cfg = ctx.project.cfg;
+        const double wPx = std::trunc(cfg.CellWdPx), hPx = std::trunc(cfg.CellHtPx);
+        if (!(wPx >= 1 && hPx >= 1) || !std::isfinite(wPx) || !std::isfinite(hPx)) return;  // nothing to paint
+        tileSize_ = capPreparedSize(int(std::min(wPx, 1e6)) * 4, int(std::min(hPx, 1e6)) * 4);
+        if (cfg.ProjectPatternType == kLayoutGrid)
+            planGrid();
+        else if (cfg.ProjectPatternType == kLayoutCircles)
+            planCircles();
+        if (tuning_.shareWork)
+            for (QImage& m : masks_) m = stretchMask(m, tileSize_);
+    }
+
+    int tileCount() const { return tileCount_; }
+    const std::vector<Batch>& batches() const { return batches_; }
+
+    std::vector<PreparedTile> prepareBatch(int index)
+    {
+        const Batch& batch = batches_[size_t(index)];
+        std::vector<PreparedTile> out;
+        const QImage base = baseOf(batch.tile);
+        if (!base.isNull()) {
+            out.reserve(size_t(batch.end - batch.first));
+            const TimgColorInfo& tileInfo = ctx_.tilelib.items[batch.tile].ICinfo[0];
+            for (int i = batch.first; i < batch.end; ++i) {
+                const PaintOp& op = ops_[size_t(i)];
+                if (tuning_.shareWork) {
+                    // The same cell under another group with the same mask: the same bitmap.
+                    const int earlier = findEarlier(batch, i);
+                    if (earlier >= 0) {
+                        out.push_back(out[size_t(earlier - batch.first)]);
+                        continue;
+                    }
+                }
+                out.push_back(prepare(base, tileInfo, op));
+            }
+        }
+        finishBatch(batch.tile);
+        return out;
+    }
+
+    int photosDecoded() const { return decoded_.load(); }
+    QStringList unreadable() const
+    {
+        std::lock_guard lock(unreadableMutex_);
+        return unreadable_;
+    }
+
+private:
+    int addMask(QImage mask)
+    {
+        if (tuning_.shareWork)
+            for (size_t i = 0; i < masks_.size(); ++i)
+                if (masks_[i] == mask) return int(i);
+        masks_.push_back(std::move(mask));
+        return int(masks_.size()) - 1;
+    }
+
+    // Per tile, its enabled cells in walking order: the render visits each tile's cells only.
+    std::vector<std::vector<const TCell*>> gridCellsByTile() const
+    {
+        std::vector<std::vector<const TCell*>> byTile(static_cast<size_t>(tileCount_));
+        const TMosaicProject& p = ctx_.project;
+        const int rows = std::clamp<int>(p.cfg.Vcc, 0, kGridCapacity);
+        const int columns = std::clamp<int>(p.cfg.Hcc, 0, kGridCapacity);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const TCell& cell = p.Cells[r][c];
+                if (cell.enable && hasLibraryTile(cell, ctx_.tilelib)) byTile[size_t(cell.TileID)].push_back(&cell);
+            }
+        return byTile;
+    }
+
+    void planGrid()
+    {
+        const TpatternCfg& pattern = ctx_.project.patterncfg;
+        const int groupRows = std::clamp<int>(pattern.VertGroupCount, 0, 8);
+        const int groupColumns = std::clamp<int>(pattern.HorzGroupCount, 0, 8);
+        struct Group {
+            int shape, mask;
+        };
+        std::vector<Group> groups;
+        for (int gr = 0; gr < groupRows; ++gr)
+            for (int gc = 0; gc < groupColumns; ++gc) {
+                const int shape = pattern.CellGroup[gr][gc].Shape;
+                QImage mask = ctx_.CellShapeMask[gr][gc];
+                if (mask.isNull()) DrawShapeMask(shape, mask);
+                groups.push_back({shape, addMask(std::move(mask))});
+            }
+        const auto byTile = gridCellsByTile();
+        for (int t = 0; t < tileCount_; ++t) {
+            const size_t first = ops_.size();
+            for (const Group& g : groups)
+                for (const TCell* cell : byTile[size_t(t)])
+                    if (cell->CellShape == g.shape) ops_.push_back({cell, g.mask, std::abs(cell->Rotate) >= 0.01});
+            addBatches(t, first);
+        }
+    }
+
+    void planCircles()
+    {
+        const TMosaicProject& p = ctx_.project;
+        QImage mask;
+        DrawShapeMask(p.cfg.BaseTileShape, mask);
+        const int maskId = addMask(std::move(mask));
+        std::vector<std::vector<const TCell*>> byTile(static_cast<size_t>(tileCount_));
+        const int n = std::clamp<int>(p.cfg.AddonTilesCount, 0, kAddonCapacity);
+        for (int i = 0; i < n; ++i) {
+            const TCell& cell = p.addon(i);
+            if (cell.enable && hasLibraryTile(cell, ctx_.tilelib)) byTile[size_t(cell.TileID)].push_back(&cell);
+        }
+        for (int t = 0; t < tileCount_; ++t) {
+            const size_t first = ops_.size();
+            for (const TCell* cell : byTile[size_t(t)]) ops_.push_back({cell, maskId, cell->Rotate != 0});
+            addBatches(t, first);
+        }
+    }
+
+    void addBatches(int tile, size_t first)
+    {
+        for (size_t b = first; b < ops_.size(); b += kBatchOps) {
+            batches_.push_back({tile, int(b), int(std::min(ops_.size(), b + kBatchOps))});
+            ++slots_[size_t(tile)].batchesLeft;
+        }
+    }
+
+    int findEarlier(const Batch& batch, int i) const
+    {
+        const PaintOp& op = ops_[size_t(i)];
+        for (int j = batch.first; j < i; ++j) {
+            const PaintOp& o = ops_[size_t(j)];
+            if (o.cell == op.cell && o.mask == op.mask && o.turned == op.turned) return j;
+        }
+        return -1;
+    }
+
+    QImage baseOf(int tile)
+    {
+        TileSlot& slot = slots_[size_t(tile)];
+        std::lock_guard lock(slot.mutex);
+        if (!slot.loaded) {
+            slot.loaded = true;
+            const QString path = ctx_.tilelib.GetFullName(tile);
+            slot.base = loadTileBase(path, tileSize_.width(), tileSize_.height(), ctx_.RenderOption.GrayTiles,
+                                     tuning_.reducedDecode);
+            if (slot.base.isNull()) {
+                std::lock_guard listLock(unreadableMutex_);
+                unreadable_.append(path);
+            } else {
+                ++decoded_;
+            }
+        }
+        return slot.base;
+    }
+
+    void finishBatch(int tile)
+    {
+        TileSlot& slot = slots_[size_t(tile)];
+        std::lock_guard lock(slot.mutex);
+        if (--slot.batchesLeft == 0) slot.base = QImage();
+    }
+
+    PreparedTile prepare(const QImage& base, const TimgColorInfo& tileInfo, const PaintOp& op) const
+    {
+        const TCell& cell = *op.cell;
+        const QImage tile = prepareCellTile(base, tileInfo, cell, ctx_.RenderOption, ctx_.mi_crop, ctx_.mi_cropScale,
+                                            masks_[size_t(op.mask)]);
+        const QImage placed =
+            op.turned ? tile.transformed(QTransform().rotateRadians(cell.Rotate), Qt::SmoothTransformation) : tile;
+        const QRectF target =
+            tileTarget(cell, tile.size(), placed.size(), ctx_.project.cfg.CellWdf, scale_, op.turned);
+        return {reduceForTarget(placed, target, canvasTransform_), target};
+    }
+
+    const RenderContext& ctx_;
+    const double scale_;
+    const QTransform canvasTransform_;
+    const FinalRenderTuning tuning_;
+    const int tileCount_;
+    QSize tileSize_;
+    std::vector<QImage> masks_;
+    std::vector<PaintOp> ops_;
+    std::vector<Batch> batches_;
+    std::unique_ptr<TileSlot[]> slots_;
+    std::atomic<int> decoded_{0};
+    mutable std::mutex unreadableMutex_;
+    QStringList unreadable_;
+};
+
+int workerCount(const FinalRenderTuning& tuning)
+{
+    if (tuning.workers >= 0) return tuning.workers;
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+}  // namespace
+
+void drawFinalBackground(const RenderContext& ctx, QPainter& canvas, const QRectF& area)
+{
+    canvas.save();
+    canvas.setOpacity(1.0);
+    if (ctx.RenderOption.MainImageBackground) {
+        if (!ctx.mi_crop.isNull()) drawImageSmooth(canvas, area, ctx.mi_crop, QRectF(ctx.mi_crop.rect()));
+    } else {
+        canvas.setCompositionMode(QPainter::CompositionMode_Source);
+        canvas.fillRect(area, QColor::fromRgba(ctx.RenderOption.GroutColor));
+    }
+    canvas.restore();
+}
+
+FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, double scale, Progress& progress,
+                                  const FinalRenderTuning& tuning)
+{
+    FinalRenderStats stats;
+    FinalRenderJob job(ctx, scale, canvas.transform(), tuning);
+    const std::vector<Batch>& batches = job.batches();
+    const int workers = workerCount(tuning);
+    const int lookahead = tuning.lookahead > 0 ? tuning.lookahead : std::max(2, 4 * workers);
+
+    canvas.save();
+    canvas.setOpacity(1.0);
+    progress.setRange(100);
+    {
+        OrderedPipeline<std::vector<PreparedTile>> pipeline(int(batches.size()), workers, lookahead,
+                                                            [&job](int b) { return job.prepareBatch(b); });
+        size_t next = 0;
+        for (int t = 0; t < job.tileCount(); ++t) {
+            progress.setValue(t * 100 / job.tileCount());
+            progress.keepAlive();
+            if (progress.cancelled()) {
+                stats.cancelled = true;
+                break;
+            }
+            for (; next < batches.size() && batches[next].tile == t; ++next)
+                for (const PreparedTile& tile : pipeline.take(int(next))) {
+                    drawImageSmooth(canvas, tile.target, tile.image, QRectF(tile.image.rect()));
+                    ++stats.tilesPainted;
+                }
+        }
+    }
+    canvas.restore();
+    progress.setValue(0);
+    stats.photosDecoded = job.photosDecoded();
+    stats.unreadablePhotos = job.unreadable();
+    return stats;
+}
+
+bool Draw_FinalMosaic_OneCell(const RenderContext& ctx, QPainter& canvas, const TCell& cell, double scale)
+{
+    if (!hasLibraryTile(cell, ctx.tilelib)) return false;
+    const TprojectCFG& cfg = ctx.project.cfg;
+    const double w = std::trunc(cfg.CellWdPx * 4), h = std::trunc(cfg.CellHtPx * 4);
+    if (!(w >= 1 && h >= 1) || !std::isfinite(w) || !std::isfinite(h)) return false;
+    const QSize size = capPreparedSize(int(std::min(w, 1e7)), int(std::min(h, 1e7)));
+    const QImage base = loadTileBase(ctx.tilelib.GetFullName(cell.TileID), size.width(), size.height(),
+                                     ctx.RenderOption.GrayTiles, FinalRenderTuning{}.reducedDecode);
+    if (base.isNull()) return false;
+    QImage mask;
+    DrawShapeMask(cell.CellShape, mask);
+    const QImage tile = prepareCellTile(base, ctx.tilelib.items[cell.TileID].ICinfo[0], cell, ctx.RenderOption,
+                                        ctx.mi_crop, ctx.mi_cropScale, mask);
+    // Turned whatever the rotation: a rotation of 0 leaves the bitmap as it is.
+    const QImage placed =
+        cell.Rotate != 0 ? tile.transformed(QTransform().rotateRadians(cell.Rotate), Qt::SmoothTransformation) : tile;
+    const QRectF target = tileTarget(cell, tile.size(), placed.size(), cfg.CellWdf, scale, true);
+    canvas.save();
+    canvas.setOpacity(1.0);
+    drawImageSmooth(canvas, target, placed, QRectF(placed.rect()));
+    canvas.restore();
+    return true;
+}
+
+QImage prepareCellTile(const QImage& base, const TimgColorInfo& tileInfo, const TCell& cell,
+                       const TRenderOption& option, const QImage& mi_crop, double mi_cropScale, const QImage& mask)
+{
+    QImage tile = base;
+    // Both effects switch off at the lowest settings of their sliders (0.01..0.05).
+    if (option.ColorAdjust > 0.05) ShiftTowardsColor(tile, tileInfo, cell.ICinfo, float(option.ColorAdjust));
+    if (option.AlphaBlend > 0.05 && !mi_crop.isNull())
+        BlendBitmap(mi_crop, tile, ScaleRect(cell.CellRect, mi_cropScale),
+                    TRectF{0.0f, 0.0f, float(tile.width()), float(tile.height())}, float(option.AlphaBlend));
+    ApplyAlphaMask(mask, tile);
+    return tile;
+}
+
+QRectF tileTarget(const TCell& cell, QSizeF preparedSize, QSizeF turnedSize, double cellWdf, double scale,
+                  bool turned)
+{
+    if (!turned || preparedSize.width() <= 0) {
+        const TRectF& r = cell.CellRectReal;
+        return QRectF(QPointF(r.Left * scale, r.Top * scale), QPointF(r.Right * scale, r.Bottom * scale));
+    }
+    const double k = cellWdf * scale / preparedSize.width();
+    const double w = turnedSize.width() * k, h = turnedSize.height() * k;
+    const QPointF centre(cell.CellCenterReal.X * scale, cell.CellCenterReal.Y * scale);
+    return QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h);
+}

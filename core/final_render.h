@@ -1,0 +1,74 @@
+// The photo mosaic ("Tile Pic"): each tiled cell covered by its tile's photo, cut to the cell's
+// shape, pulled toward the cell's colour, overlaid with a little of the main picture, turned by
+// the cell's rotation and placed on the cell, over grout colour or the main picture.
+//
+// Layering: tiles are painted grouped by tile, in tile order, so where cells overlap (packed
+// patterns, turned tiles) a higher tile index covers a lower one; within a tile a rectangular
+// layout paints group by group (a cell whose shape several groups share is painted once per such
+// group), cells in row order. Preparing the tile bitmaps is independent work done on a few
+// threads ahead of the painting, which alone keeps this order; the pixels do not depend on the
+// number of threads.
+#pragma once
+
+#include "core/progress.h"
+#include "core/render_context.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QStringList>
+
+class QPainter;
+
+// How the work of a final render is spread; the result is the same picture either way, except
+// that reduced JPEG decoding resamples the photos differently.
+struct FinalRenderTuning {
+    int workers = -1;             // threads preparing tiles; -1 one per processor, 0 the caller's thread only
+    int lookahead = 0;            // prepared batches waiting to be painted at most; 0 picks 4 per worker
+    bool reducedDecode = true;    // decode JPEG photos far larger than needed at a reduced scale
+    bool shareWork = true;        // prepare a cell once for all groups with the same mask; stretch masks once
+
+    // Decoding and painting one tile after the other at full size on the caller's thread,
+    // every step done as written: the reference the benchmark measures against.
+    static FinalRenderTuning oneByOne() { return {0, 1, false, false}; }
+};
+
+struct FinalRenderStats {
+    int photosDecoded = 0;         // tile photos read (each at most once; tiles no cell uses are skipped)
+    int tilesPainted = 0;          // tile bitmaps drawn onto the canvas
+    QStringList unreadablePhotos;  // photos that could not be read; their cells stay unpainted
+    bool cancelled = false;        // progress asked to stop; the canvas holds the tiles so far
+};
+
+// The background of the photo mosaic over `area` (canvas coordinates): mi_crop stretched over it
+// when MainImageBackground is set, otherwise GroutColor.
+void drawFinalBackground(const RenderContext& ctx, QPainter& canvas, const QRectF& area);
+
+// Paints every enabled cell that holds a tile of the library over what the canvas holds, at
+// `scale` canvas units per real unit. Tile bitmaps are prepared at 4 x trunc(CellWdPx) by
+// 4 x trunc(CellHtPx) pixels. A rectangular layout cuts tiles with CellShapeMask of each group
+// (a mask the caller left empty is drawn from the group's shape); a circle layout with the mask of
+// BaseTileShape. Progress runs 0..100 once per library tile, then back to 0; the render stops
+// between tiles when progress is cancelled. A tile photo that cannot be read leaves its cells
+// unpainted and is listed in the result. Throws what a preparing thread threw (out of memory).
+FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, double scale, Progress& progress,
+                                  const FinalRenderTuning& tuning = {});
+
+// Repaints one cell as the full render paints it (after the tile picker or the tile pen changed
+// it): its photo cropped to trunc(CellWdPx x 4) by trunc(CellHtPx x 4), cut with the mask of the
+// cell's own shape, turned by Rotate and centred on the cell. False when the cell holds no tile
+// of the library or its photo cannot be read (nothing painted).
+bool Draw_FinalMosaic_OneCell(const RenderContext& ctx, QPainter& canvas, const TCell& cell, double scale);
+
+// ---- the steps, for the render's threads and for tests ----
+
+// A tile bitmap for one cell from the tile's base bitmap: pulled toward the cell's colour by
+// ColorAdjust and overlaid with the main picture under the cell at AlphaBlend (each only above
+// 0.05), then everything outside the mask made transparent. Format_ARGB32.
+QImage prepareCellTile(const QImage& base, const TimgColorInfo& tileInfo, const TCell& cell,
+                       const TRenderOption& option, const QImage& mi_crop, double mi_cropScale, const QImage& mask);
+
+// Where a prepared tile bitmap of preparedSize is drawn, in canvas units. Unturned: the cell's
+// rectangle x scale. Turned (the bitmap turned to its bounding box of turnedSize): that box scaled
+// like the cell's width (CellWdf x scale / prepared width) and centred on the cell's centre.
+QRectF tileTarget(const TCell& cell, QSizeF preparedSize, QSizeF turnedSize, double cellWdf, double scale,
+                  bool turned);

@@ -1,0 +1,10 @@
+#include "core/render_context.h"
+
+#include "core/core_state.h"
+
+RenderContext renderContextOf(const CoreState& state)
+{
+    return RenderContext{*state.mproject,      *state.mtilelib,         state.RenderOption,
+                         state.mi_crop,        state.mi_cropScale,      state.CellShapeMask,
+                         state.WorkplanCfg.FontSize, state.mainformScreenScale};
+}
