@@ -169,5 +169,10 @@ struct TWorkplanCfg {
     float FontSize = 18;
 };
 
-// Rotation id k (k * 30 degrees) in radians, computed as the stored files expect.
-inline double RotationRadians(int rotateId) { return rotateId * 188.49555921538757 / 360.0; }
+// Rotation id k (k * 30 degrees) in radians, as stored files carry it: k x 60 pi / 360 formed in
+// extended precision and rounded once to double, so id 3 is exactly pi / 2 and id 6 exactly pi
+// (plain double arithmetic on 188.49555921538757, the double nearest 60 pi, misses both by an ulp).
+inline double RotationRadians(int rotateId)
+{
+    return static_cast<double>(rotateId * 188.495559215387594307758602684L / 360.0L);
+}
