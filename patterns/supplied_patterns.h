@@ -16,3 +16,6 @@ struct SuppliedPattern {
 // every second column half a cell down, "_21" every second row half a cell right; "_12" and
 // "_22" also pull the staggered columns or rows together to 0.88 of a cell.
 std::vector<SuppliedPattern> SuppliedPatterns();
+
+// The supplied pattern of that file name (e.g. "20_Ellipse_12.pat"). Throws CorvaneError for any other name.
+TpatternCfg SuppliedPatternCfg(const QString& fileName);

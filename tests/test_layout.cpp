@@ -11,14 +11,6 @@
 
 namespace {
 
-TpatternCfg supplied(const QString& fileName)
-{
-    for (const SuppliedPattern& p : SuppliedPatterns())
-        if (p.fileName == fileName) return p.cfg;
-    ADD_FAILURE() << "no supplied pattern " << fileName.toStdString();
-    return DefaultPatternCfg();
-}
-
 // A project as the wizard leaves it before laying out: sizes copied in, size derived, scales set.
 class Layout : public testing::Test {
 protected:
@@ -159,11 +151,11 @@ TEST_F(Layout, UnitsConvertByResolution)
 
 TEST_F(Layout, StaggeredPatternMeasuresItsFarthestCells)
 {
-    p->patterncfg = supplied(QStringLiteral("20_Ellipse_11.pat"));
+    p->patterncfg = SuppliedPatternCfg(QStringLiteral("20_Ellipse_11.pat"));
     grid(3, 3, 10, 0);
     EXPECT_FLOAT_EQ(p->GetProjectSize().X, 30);
     EXPECT_FLOAT_EQ(p->GetProjectSize().Y, 35);   // the middle column hangs half a cell lower
-    p->patterncfg = supplied(QStringLiteral("20_Ellipse_12.pat"));
+    p->patterncfg = SuppliedPatternCfg(QStringLiteral("20_Ellipse_12.pat"));
     EXPECT_FLOAT_EQ(p->GetProjectSize().X, 27.6f);  // 2 x 8.8 + 10
 }
 
@@ -236,7 +228,7 @@ TEST_F(Layout, GridCellTakesItsRectangleCentreAndOutline)
 
 TEST_F(Layout, PatternGroupsStaggerShapeAndTurnCells)
 {
-    TpatternCfg cfg = supplied(QStringLiteral("20_Ellipse_21.pat"));
+    TpatternCfg cfg = SuppliedPatternCfg(QStringLiteral("20_Ellipse_21.pat"));
     cfg.CellGroup[1][0].Shape = 30;
     cfg.CellGroup[1][0].Rotate = static_cast<float>(std::numbers::pi / 2);
     p->patterncfg = cfg;
@@ -257,7 +249,7 @@ TEST_F(Layout, PatternGroupsStaggerShapeAndTurnCells)
     EXPECT_NEAR(turned.CellPolyReal.pt[0].Y, 15, 1e-4);
 
     // Packed columns: origins 0.88 of a cell apart while each cell stays 10 wide.
-    p->patterncfg = supplied(QStringLiteral("20_Ellipse_12.pat"));
+    p->patterncfg = SuppliedPatternCfg(QStringLiteral("20_Ellipse_12.pat"));
     p->Cell_Reset(rng);
     EXPECT_FLOAT_EQ(p->Cells[0][2].CellRectReal.Left, 17.6f);
     EXPECT_FLOAT_EQ(p->Cells[0][2].CellRectReal.width(), 10);
@@ -474,7 +466,7 @@ TEST_F(Layout, GridHitTestFindsTheCellUnderThePointer)
 
 TEST_F(Layout, OverlappingPackedCellsGoToTheNearestCentre)
 {
-    p->patterncfg = supplied(QStringLiteral("20_Ellipse_12.pat"));
+    p->patterncfg = SuppliedPatternCfg(QStringLiteral("20_Ellipse_12.pat"));
     grid(3, 3, 10, 0);
     p->Cell_Reset(rng);
     // Cells (0,0) = (0,0)-(10,10) and (1,0) = (8.8,5)-(18.8,15) overlap in x 8.8..10, y 5..10.

@@ -12,14 +12,6 @@
 
 namespace {
 
-TpatternCfg supplied(const QString& fileName)
-{
-    for (const SuppliedPattern& p : SuppliedPatterns())
-        if (p.fileName == fileName) return p.cfg;
-    ADD_FAILURE() << "no supplied pattern " << fileName.toStdString();
-    return DefaultPatternCfg();
-}
-
 TpatternCfg defaultPattern()
 {
     TpatternCfg cfg;
@@ -78,7 +70,7 @@ TEST(PatternCellRect, PlacesCellsByTheirGroup)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pattern << " (" << c.col << ", " << c.row << ")");
-        const TpatternCfg cfg = *c.pattern ? supplied(QString::fromLatin1(c.pattern)) : defaultPattern();
+        const TpatternCfg cfg = *c.pattern ? SuppliedPatternCfg(QString::fromLatin1(c.pattern)) : defaultPattern();
         const TRectF r = GetCellRect(c.col, c.row, 10, 10, c.gapW, c.gapH, cfg);
         EXPECT_FLOAT_EQ(r.Left, c.expected.Left);
         EXPECT_FLOAT_EQ(r.Top, c.expected.Top);
@@ -180,7 +172,9 @@ TEST(SuppliedPatterns, FiveRoundPatternsWithTheirPitches)
         EXPECT_EQ(unused.Shape, 1);
         EXPECT_EQ(unused.Hfactor, 1.0);
         EXPECT_EQ(unused.Voffset, 0.0);
+        EXPECT_EQ(recordBytes(SuppliedPatternCfg(patterns[i].fileName)), recordBytes(cfg));
     }
+    EXPECT_THROW(SuppliedPatternCfg(QStringLiteral("20_Ellipse_13.pat")), CorvaneError);
 }
 
 class PatternFile : public testing::Test {
