@@ -103,7 +103,9 @@ void strokeAndFill(QPainter& canvas, const QPolygonF& outline, bool fill, float 
     const qreal callerOpacity = canvas.opacity();
     canvas.setRenderHint(QPainter::Antialiasing, true);
     canvas.setOpacity(1.0);
-    canvas.setPen(QPen(QColor::fromRgba(kOutlineColour), kOutlineWidth));
+    // One shared pen: views draw thousands of cells through here.
+    static const QPen outlinePen(QColor::fromRgba(kOutlineColour), kOutlineWidth);
+    canvas.setPen(outlinePen);
     canvas.setBrush(Qt::NoBrush);
     canvas.drawPolygon(outline);
     if (fill) {
