@@ -83,20 +83,22 @@ TEST(GetGoodTileList, MatchesThePlainRankingOnLargeAndTieHeavyLibraries)
     struct Case {
         const char* name;
         int tiles, levels;
-        bool twins, limits;
+        bool twins, limits, uniform;
     };
     const Case cases[] = {
-        {"few tiles, many ties", 40, 2, true, false},
-        {"more tiles than the list holds", 150, 256, false, false},
-        {"ties beyond the list's end", 230, 3, true, false},
-        {"usage rules on", 150, 4, true, true},
+        {"few tiles, many ties", 40, 2, true, false, false},
+        {"more tiles than the list holds", 150, 256, false, false, false},
+        {"ties beyond the list's end", 230, 3, true, false, false},
+        {"usage rules on", 150, 4, true, true, false},
+        {"one colour per signature: bounds equal to differences", 230, 3, true, false, true},
+        {"one colour per signature, many colours", 230, 12, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EngineWorld w;
-        fillSyntheticLibrary(*w.lib, c.tiles, 7, c.levels, c.twins);
+        fillSyntheticLibrary(*w.lib, c.tiles, 7, c.levels, c.twins, c.uniform);
         for (int t = 0; t < c.tiles; t += 9) w.lib->ItemEnable[t] = 0;
-        layoutSyntheticGrid(*w.project, 6, 5, 11, c.levels);
+        layoutSyntheticGrid(*w.project, 6, 5, 11, c.levels, c.uniform);
         w.opt.LimitMaxCount = c.limits;
         w.opt.MaxCount = 2;
         w.opt.LimitRepeatRadius = c.limits;

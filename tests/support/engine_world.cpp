@@ -4,14 +4,15 @@
 
 #include <cstring>
 
-TimgColorInfo syntheticSignature(std::mt19937& gen, int levels)
+TimgColorInfo syntheticSignature(std::mt19937& gen, int levels, bool uniform)
 {
     TimgColorInfo s;
     std::memset(&s, 0, sizeof s);
     std::uniform_int_distribution<int> level(0, levels - 1);
     const auto value = [&] { return static_cast<uint8_t>(level(gen) * 255 / (levels - 1)); };
+    const Trgba one = MakeRgba(value(), value(), value(), 255);
     const auto fill = [&](TColorInfo15& c) {
-        c.rgba = MakeRgba(value(), value(), value(), 255);
+        c.rgba = uniform ? one : MakeRgba(value(), value(), value(), 255);
         c.rgb = MakeAlphaColor(c.rgba.r, c.rgba.g, c.rgba.b, 255);
     };
     fill(s.ci1);
@@ -30,7 +31,7 @@ TimgColorInfo uniformSignature(int r, int g, int b)
     return s;
 }
 
-void fillSyntheticLibrary(TTilelib& lib, int count, uint32_t seed, int levels, bool twins)
+void fillSyntheticLibrary(TTilelib& lib, int count, uint32_t seed, int levels, bool twins, bool uniform)
 {
     std::mt19937 gen(seed);
     lib.Count = count;
@@ -41,7 +42,7 @@ void fillSyntheticLibrary(TTilelib& lib, int count, uint32_t seed, int levels, b
             std::memcpy(item.ICinfo, lib.items[t - 1].ICinfo, sizeof item.ICinfo);
         } else {
             for (int k = 0; k < 13; ++k)
-                item.ICinfo[k] = twins && k >= 7 ? item.ICinfo[k - 6] : syntheticSignature(gen, levels);
+                item.ICinfo[k] = twins && k >= 7 ? item.ICinfo[k - 6] : syntheticSignature(gen, levels, uniform);
         }
         lib.ItemEnable[t] = 1;
     }
@@ -49,18 +50,18 @@ void fillSyntheticLibrary(TTilelib& lib, int count, uint32_t seed, int levels, b
 
 namespace {
 
-void resetCell(TCell& cell, std::mt19937& gen, int levels)
+void resetCell(TCell& cell, std::mt19937& gen, int levels, bool uniform)
 {
     cell.TileID = -1;
     cell.Rotate = 0;
     cell.enable = true;
     cell.PriLevel = 1;
-    cell.ICinfo = syntheticSignature(gen, levels);
+    cell.ICinfo = syntheticSignature(gen, levels, uniform);
 }
 
 }  // namespace
 
-void layoutSyntheticGrid(TMosaicProject& project, int cols, int rows, uint32_t seed, int levels)
+void layoutSyntheticGrid(TMosaicProject& project, int cols, int rows, uint32_t seed, int levels, bool uniform)
 {
     std::mt19937 gen(seed);
     project.cfg.ProjectPatternType = kLayoutGrid;
@@ -73,11 +74,11 @@ void layoutSyntheticGrid(TMosaicProject& project, int cols, int rows, uint32_t s
             TCell& cell = project.Cells[r][c];
             cell.CellX = c;
             cell.CellY = r;
-            resetCell(cell, gen, levels);
+            resetCell(cell, gen, levels, uniform);
         }
 }
 
-void layoutSyntheticCircles(TMosaicProject& project, int count, uint32_t seed, int levels)
+void layoutSyntheticCircles(TMosaicProject& project, int count, uint32_t seed, int levels, bool uniform)
 {
     std::mt19937 gen(seed);
     project.cfg.ProjectPatternType = kLayoutCircles;
@@ -88,6 +89,6 @@ void layoutSyntheticCircles(TMosaicProject& project, int count, uint32_t seed, i
     for (int i = 0; i < count; ++i) {
         TCell& cell = project.addon(i);
         cell.CellAID = i;
-        resetCell(cell, gen, levels);
+        resetCell(cell, gen, levels, uniform);
     }
 }

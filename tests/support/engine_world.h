@@ -30,18 +30,22 @@ struct EngineWorld {
 };
 
 // A signature whose ci1 and ci64 rgba bytes are drawn from `levels` evenly spaced values
-// (2 levels: 0 and 255; 256 levels: every byte). Few levels make many equal differences.
-TimgColorInfo syntheticSignature(std::mt19937& gen, int levels);
+// (2 levels: 0 and 255; 256 levels: every byte). Few levels make many equal differences;
+// `uniform` draws one colour for the whole signature, where the colour-sum bound of the fast
+// search equals the difference itself.
+TimgColorInfo syntheticSignature(std::mt19937& gen, int levels, bool uniform = false);
 // A signature of one colour everywhere (ci1, ci4, ci64; rgb, rgba and Lab).
 TimgColorInfo uniformSignature(int r, int g, int b);
 
 // Tiles 0..count-1 with 13 synthetic signatures each, all enabled, use counts 0. With `twins`,
 // every fifth tile repeats the one before it and every tile's rotations 6..11 repeat 0..5, so
 // equal differences between tiles and between rotations are common.
-void fillSyntheticLibrary(TTilelib& lib, int count, uint32_t seed, int levels, bool twins = false);
+void fillSyntheticLibrary(TTilelib& lib, int count, uint32_t seed, int levels, bool twins = false,
+                          bool uniform = false);
 
 // A cols x rows grid layout whose cells are numbered, enabled, of priority 1, without tile and
 // carry synthetic signatures. Cells outside the grid are left alone.
-void layoutSyntheticGrid(TMosaicProject& project, int cols, int rows, uint32_t seed, int levels);
+void layoutSyntheticGrid(TMosaicProject& project, int cols, int rows, uint32_t seed, int levels,
+                         bool uniform = false);
 // A circle layout of `count` addon cells, numbered, enabled, priority 1, without tile.
-void layoutSyntheticCircles(TMosaicProject& project, int count, uint32_t seed, int levels);
+void layoutSyntheticCircles(TMosaicProject& project, int count, uint32_t seed, int levels, bool uniform = false);
