@@ -1,0 +1,286 @@
+// The photo mosaic: background, tile photos cut to their cell's shape, colour pull and blend
+// thresholds, grey tiles, layering by tile order, turned tiles, unreadable photos, progress,
+// repainting one cell, and pictures that do not depend on the number of threads.
+#include "core/final_render.h"
+#include "core/render_view.h"
+#include "core/tile_photo.h"
+#include "support/render_fixtures.h"
+
+#include <QFile>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr QRgb kGrout = 0xFFA9A9A9u;
+
+class RecordingProgress : public Progress {
+public:
+    explicit RecordingProgress(int cancelAfter = -1) : cancelAfter_(cancelAfter) {}
+    void setValue(int value) override { values.push_back(value); }
+    bool cancelled() const override { return cancelAfter_ >= 0 && int(values.size()) > cancelAfter_; }
+    std::vector<int> values;
+
+private:
+    int cancelAfter_;
+};
+
+struct Rendered {
+    QImage image;
+    FinalRenderStats stats;
+};
+
+}  // namespace
+
+// Cells of 10 pixel units with gaps of 2, drawn at 4 canvas pixels a unit: cell (c, r) covers
+// canvas pixels 48c..48c+40 by 48r..48r+40. Tile photos are prepared at 40 x 40.
+class FinalRender : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        world.option.AlphaBlend = 0;
+        world.option.ColorAdjust = 0;
+    }
+
+    void grid(int columns, int rows, double gap = 2, QRgb backdrop = 0xFF30A030u)
+    {
+        world.layOutGrid(columns, rows, 10, gap, int(std::lround((columns * (10 + gap) - gap) * 4)), backdrop);
+    }
+
+    Rendered render(const FinalRenderTuning& tuning = {}, Progress* progress = nullptr)
+    {
+        ImagePictureTarget target;
+        NullProgress none;
+        const FinalRenderStats stats =
+            RenderView(world.context(), kDrawTilePhotos, target, world.project->cfg.CanvasScale,
+                       progress ? *progress : none, tuning);
+        return {target.bitmap(), stats};
+    }
+
+    static QPoint centreOf(int c, int r) { return QPoint(48 * c + 20, 48 * r + 20); }
+
+    RenderWorld world;
+};
+
+TEST_F(FinalRender, EmptyCellsAndGapsShowGroutOrTheMainPicture)
+{
+    const struct {
+        bool mainImage;
+        QRgb expected;
+    } cases[] = {{false, kGrout}, {true, 0xFF30A030u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mainImage);
+        grid(2, 1);
+        world.option.MainImageBackground = c.mainImage;
+        world.cell(0, 0).TileID = addTilePhoto(*world.tilelib, 0xFF2050C0u);
+        const QImage img = render().image;
+        EXPECT_LE(colourDistance(img.pixel(centreOf(0, 0)), 0xFF2050C0u), 1);
+        EXPECT_LE(colourDistance(img.pixel(centreOf(1, 0)), c.expected), 1);  // cell without a tile
+        EXPECT_LE(colourDistance(img.pixel(44, 20), c.expected), 1);           // the gap
+    }
+}
+
+TEST_F(FinalRender, TilesAreCutToTheShapeOfTheirGroup)
+{
+    TpatternCfg& pattern = world.project->patterncfg;
+    pattern.HorzGroupCount = 2;
+    pattern.CellGroup[0][1] = pattern.CellGroup[0][0];
+    pattern.CellGroup[0][1].Shape = 20;  // column 1 round, column 0 square
+    grid(2, 1);
+    const int tile = addTilePhoto(*world.tilelib, 0xFFC03030u);
+    world.cell(0, 0).TileID = world.cell(1, 0).TileID = tile;
+    const QImage img = render().image;
+    EXPECT_LE(colourDistance(img.pixel(2, 2), 0xFFC03030u), 1);   // the square's corner
+    EXPECT_LE(colourDistance(img.pixel(50, 2), kGrout), 1);       // the round cell's corner
+    EXPECT_LE(colourDistance(img.pixel(centreOf(1, 0)), 0xFFC03030u), 1);
+}
+
+TEST_F(FinalRender, ColourPullAndBlendTakeEffectOnlyAboveFiveHundredths)
+{
+    // Tile grey 100, cell colour (200, 100, 100), main picture (100, 100, 250).
+    const struct {
+        double colorAdjust, alphaBlend;
+        QRgb expected;
+    } cases[] = {
+        {0.05, 0.05, qRgb(100, 100, 100)},
+        {0.06, 0.05, qRgb(106, 100, 100)},  // red + trunc(0.06 x 100)
+        {0.05, 0.06, qRgb(100, 100, 109)},  // blue + 0.06 x 150
+        {0.17, 0.17, qRgb(114, 100, 126)},  // pulled to 117, then 17 % of the picture over it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.colorAdjust << " " << c.alphaBlend);
+        grid(1, 1, 2, qRgb(100, 100, 250));
+        world.option.ColorAdjust = c.colorAdjust;
+        world.option.AlphaBlend = c.alphaBlend;
+        world.cell(0, 0).TileID = addTilePhoto(*world.tilelib, qRgb(100, 100, 100));
+        setCellColour(world.cell(0, 0), qRgb(200, 100, 100));
+        EXPECT_LE(colourDistance(render().image.pixel(centreOf(0, 0)), c.expected), 1);
+    }
+}
+
+TEST_F(FinalRender, GreyTilesAreGreyedBeforeTheyArePulledTowardTheCell)
+{
+    grid(1, 1);
+    world.option.GrayTiles = true;
+    world.cell(0, 0).TileID = addTilePhoto(*world.tilelib, qRgb(200, 50, 50));
+    EXPECT_LE(colourDistance(render().image.pixel(centreOf(0, 0)), qRgb(94, 94, 94)), 1);
+
+    world.option.ColorAdjust = 0.1;
+    setCellColour(world.cell(0, 0), qRgb(200, 50, 50));  // 0.1 x (cell - tile signature) = 0
+    EXPECT_LE(colourDistance(render().image.pixel(centreOf(0, 0)), qRgb(94, 94, 94)), 1);
+}
+
+TEST_F(FinalRender, AHigherTileIndexCoversALowerOneWhereCellsOverlap)
+{
+    grid(2, 1);
+    const int blue = addTilePhoto(*world.tilelib, 0xFF2040E0u);
+    const int red = addTilePhoto(*world.tilelib, 0xFFE02020u);
+    world.cell(0, 0).TileID = red;
+    world.cell(1, 0).TileID = blue;  // later in the grid, earlier in the library
+    placeCell(world.cell(1, 0), TRectF{5, 0, 15, 10}, world.project->cfg.CanvasScale, 10, 10);
+    const QImage img = render().image;
+    EXPECT_LE(colourDistance(img.pixel(30, 20), 0xFFE02020u), 1);  // the overlap
+    EXPECT_LE(colourDistance(img.pixel(50, 20), 0xFF2040E0u), 1);
+    EXPECT_LE(colourDistance(img.pixel(10, 20), 0xFFE02020u), 1);
+}
+
+TEST_F(FinalRender, ATurnedTileIsDrawnLargerThanItsCellAroundTheCentre)
+{
+    grid(3, 3, 10);  // cell (1, 1) covers canvas 80..120, centre (100, 100), 40 pixels of space around
+    world.cell(1, 1).TileID = addTilePhoto(*world.tilelib, 0xFFE02020u);
+    const QPoint aboveTheCell(100, 78), cellCorner(81, 81), insideBoth(100, 90);
+
+    QImage img = render().image;
+    EXPECT_LE(colourDistance(img.pixel(aboveTheCell), kGrout), 1);
+    EXPECT_LE(colourDistance(img.pixel(cellCorner), 0xFFE02020u), 1);
+
+    world.cell(1, 1).Rotate = RotationRadians(1);  // 30 degrees
+    img = render().image;
+    // The turned square reaches 0.577 of its side above the centre but only 0.518 toward a corner.
+    EXPECT_LE(colourDistance(img.pixel(aboveTheCell), 0xFFE02020u), 1);
+    EXPECT_LE(colourDistance(img.pixel(cellCorner), kGrout), 1);
+    EXPECT_LE(colourDistance(img.pixel(insideBoth), 0xFFE02020u), 1);
+}
+
+TEST_F(FinalRender, ThePictureDoesNotDependOnTheNumberOfThreads)
+{
+    // Round caps in two staggered, tightly packed group columns: cells overlap, each is painted
+    // once per group, most are turned, and colour pull and blend are on.
+    TpatternCfg& pattern = world.project->patterncfg;
+    pattern.HorzGroupCount = 2;
+    pattern.CellGroup[0][0].Shape = 20;
+    pattern.CellGroup[0][0].Hfactor = 0.85;
+    pattern.CellGroup[0][1] = pattern.CellGroup[0][0];
+    pattern.CellGroup[0][1].Voffset = 0.5;
+    grid(8, 6, 0);
+    world.option.AlphaBlend = world.option.ColorAdjust = 0.17;
+    for (int y = 0; y < world.mi_crop.height(); ++y)
+        for (int x = 0; x < world.mi_crop.width(); ++x) world.mi_crop.setPixel(x, y, qRgb(x * 4 % 256, y * 5 % 256, 90));
+    for (int i = 0; i < 7; ++i) addTilePhoto(*world.tilelib, qRgb(30 * i, 200 - 25 * i, 60 + 20 * i), 64, true);
+    RandomGenerator rng(7);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 8; ++c) {
+            TCell& cell = world.cell(c, r);
+            cell.TileID = rng.Random(6);  // tile 6 stays unused
+            cell.Rotate = RotationRadians(rng.Random(12));
+            setCellColour(cell, qRgb(rng.Random(256), rng.Random(256), rng.Random(256)));
+        }
+    const Rendered reference = render(FinalRenderTuning::oneByOne());
+    EXPECT_EQ(reference.stats.photosDecoded, 6);
+    EXPECT_EQ(reference.stats.tilesPainted, 2 * 48);  // both groups are round: every cell twice
+    const FinalRenderTuning tunings[] = {{}, {3, 1, false, true}, {1, 2, true, true}, {0, 1, true, false}};
+    for (const FinalRenderTuning& t : tunings) {
+        SCOPED_TRACE(::testing::Message() << t.workers << " workers, lookahead " << t.lookahead);
+        const Rendered r = render(t);
+        EXPECT_TRUE(r.image == reference.image);
+        EXPECT_EQ(r.stats.photosDecoded, 6);
+    }
+}
+
+TEST_F(FinalRender, AnUnreadablePhotoLeavesItsCellsUnpaintedAndIsReported)
+{
+    grid(3, 1);
+    const int good = addTilePhoto(*world.tilelib, 0xFF2040E0u);
+    const int lost = addTilePhoto(*world.tilelib, 0xFFE02020u);
+    addTilePhoto(*world.tilelib, 0xFF20E020u);  // no cell uses it: never read
+    world.cell(0, 0).TileID = lost;
+    world.cell(1, 0).TileID = good;
+    world.cell(2, 0).TileID = lost;
+    ASSERT_TRUE(QFile::remove(world.tilelib->GetFullName(lost)));
+    const Rendered r = render();
+    EXPECT_LE(colourDistance(r.image.pixel(centreOf(0, 0)), kGrout), 1);
+    EXPECT_LE(colourDistance(r.image.pixel(centreOf(1, 0)), 0xFF2040E0u), 1);
+    EXPECT_LE(colourDistance(r.image.pixel(centreOf(2, 0)), kGrout), 1);
+    EXPECT_EQ(r.stats.unreadablePhotos, QStringList{world.tilelib->GetFullName(lost)});
+    EXPECT_EQ(r.stats.photosDecoded, 1);
+}
+
+TEST_F(FinalRender, ProgressMovesOncePerTileAndCancellingStopsBetweenTiles)
+{
+    grid(4, 1);
+    for (int t = 0; t < 4; ++t) world.cell(t, 0).TileID = addTilePhoto(*world.tilelib, qRgb(60 * t, 90, 200));
+    RecordingProgress progress;
+    render({}, &progress);
+    EXPECT_EQ(progress.values, (std::vector<int>{0, 25, 50, 75, 0}));
+
+    RecordingProgress stopping(1);  // asked again after the first tile
+    const Rendered r = render({}, &stopping);
+    EXPECT_TRUE(r.stats.cancelled);
+    EXPECT_LE(colourDistance(r.image.pixel(centreOf(0, 0)), qRgb(0, 90, 200)), 1);
+    EXPECT_LE(colourDistance(r.image.pixel(centreOf(1, 0)), kGrout), 1);
+}
+
+TEST_F(FinalRender, RepaintingOneCellMatchesTheFullRender)
+{
+    grid(2, 1);
+    world.option.AlphaBlend = world.option.ColorAdjust = 0.17;
+    const int tile = addTilePhoto(*world.tilelib, 0xFF8040C0u, 64, true);
+    world.cell(1, 0).TileID = tile;
+    setCellColour(world.cell(1, 0), qRgb(30, 200, 60));
+    const QImage full = render().image;
+
+    QImage one(full.size(), QImage::Format_ARGB32);
+    one.fill(QColor::fromRgba(kGrout));
+    {
+        QPainter canvas(&one);
+        EXPECT_TRUE(Draw_FinalMosaic_OneCell(world.context(), canvas, world.cell(1, 0), world.project->cfg.CanvasScale));
+        EXPECT_FALSE(Draw_FinalMosaic_OneCell(world.context(), canvas, world.cell(0, 0), world.project->cfg.CanvasScale));
+    }
+    int worst = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x) worst = std::max(worst, colourDistance(full.pixel(x, y), one.pixel(x, y)));
+    EXPECT_LE(worst, 1);
+}
+
+TEST(TilePhoto, LargeJpegsDecodeAtAReducedScaleToTheSameCrop)
+{
+    // Red and green rise across the photo: any shift or stretch of the crop shows in them.
+    QTemporaryDir folder;
+    QImage photo(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) photo.setPixel(x, y, qRgb(x * 255 / 800, y * 255 / 600, 120));
+    const QString jpeg = folder.filePath(QStringLiteral("cap.jpg")), png = folder.filePath(QStringLiteral("cap.png"));
+    ASSERT_TRUE(photo.save(jpeg, nullptr, 95));
+    ASSERT_TRUE(photo.save(png));
+    for (const QString& path : {jpeg, png}) {
+        SCOPED_TRACE(path.toStdString());
+        const QImage full = loadTileBase(path, 100, 80, false, false);
+        const QImage reduced = loadTileBase(path, 100, 80, false, true);
+        ASSERT_EQ(full.size(), QSize(100, 80));
+        ASSERT_EQ(reduced.size(), QSize(100, 80));
+        EXPECT_EQ(reduced.format(), QImage::Format_ARGB32);
+        double red = 0, green = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) {
+                red += std::abs(qRed(full.pixel(x, y)) - qRed(reduced.pixel(x, y)));
+                green += std::abs(qGreen(full.pixel(x, y)) - qGreen(reduced.pixel(x, y)));
+            }
+        // One pixel of shift would cost about 2.5 in red.
+        EXPECT_LT(red / 8000, 1.5);
+        EXPECT_LT(green / 8000, 1.5);
+        EXPECT_NEAR(qRed(full.pixel(0, 40)), 255 * 25 / 800, 3);  // the centre cut: 25 of 800 off each side
+    }
+    EXPECT_TRUE(loadTileBase(folder.filePath(QStringLiteral("missing.jpg")), 100, 80, false, true).isNull());
+}
