@@ -63,17 +63,6 @@ void readBytes(QFile& file, void* into, qint64 size)
                                                 : QStringLiteral("ended early while reading"));
 }
 
-void openForSave(QSaveFile& file, const QString& path)
-{
-    if (!file.open(QIODevice::WriteOnly))
-        throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
-}
-
-void commitSave(QSaveFile& file, const QString& path)
-{
-    if (!file.commit()) throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
-}
-
 // The records and the grid block, common to both formats. The grid rows are written straight
 // from the array: one row's Hcc cells lie together in memory.
 void writeHeaderAndGrid(QSaveFile& file, const QString& path, const TMosaicProject& project, const TRenderOption& options)
@@ -100,6 +89,21 @@ void writeAddons(QSaveFile& file, const QString& path, const TMosaicProject& pro
         writeBytes(file, path, chunk.data(), n * kCellSize);
         blanks -= n;
     }
+}
+
+// Writes either format beside `path`, then renames it into place. The project file carries the
+// addon entries in use; the quick-save file every entry of the array, used or not (allocated ones
+// as they are, never-allocated ones blank), then a second copy of the count.
+void writeProjectFile(const QString& path, const TMosaicProject& project, const TRenderOption& options, bool quickSave)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    writeHeaderAndGrid(file, path, project, options);
+    const int32_t count = project.cfg.AddonTilesCount;
+    writeAddons(file, path, project, quickSave ? kAddonCapacity : count);
+    if (quickSave) writeBytes(file, path, &count, sizeof count);
+    if (!file.commit()) throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
 }
 
 // A file read and checked but not yet copied into the project.
@@ -174,12 +178,7 @@ void SaveProject(const TMosaicProject& project, const TRenderOption& options)
     const QString folder = project.cfg.RootPath.str();
     if (folder.isEmpty()) throwFileError(kProjectFileName, QStringLiteral("the project has no folder to be saved in"));
     if (!QFileInfo(folder).isDir()) throwFileError(folder, QStringLiteral("the project folder does not exist"));
-    const QString path = joinPath(folder, kProjectFileName);
-    QSaveFile file(path);
-    openForSave(file, path);
-    writeHeaderAndGrid(file, path, project, options);
-    writeAddons(file, path, project, project.cfg.AddonTilesCount);
-    commitSave(file, path);
+    writeProjectFile(joinPath(folder, kProjectFileName), project, options, false);
 }
 
 void LoadProject(const QString& fileName, TMosaicProject& project, TRenderOption& options)
@@ -201,14 +200,7 @@ void LoadProject(const QString& fileName, TMosaicProject& project, TRenderOption
 
 void SaveProjectFile(const QString& fileName, const TMosaicProject& project, const TRenderOption& options)
 {
-    QSaveFile file(fileName);
-    openForSave(file, fileName);
-    writeHeaderAndGrid(file, fileName, project, options);
-    // Every entry of the array, used or not: allocated ones as they are, never-allocated ones blank.
-    writeAddons(file, fileName, project, kAddonCapacity);
-    const int32_t count = project.cfg.AddonTilesCount;
-    writeBytes(file, fileName, &count, sizeof count);
-    commitSave(file, fileName);
+    writeProjectFile(fileName, project, options, true);
 }
 
 void LoadProjectFile(const QString& fileName, TMosaicProject& project, TRenderOption& options)

@@ -177,11 +177,7 @@ TEST(ProjectFile, RefusedFilesLeaveTheProjectExactlyAsItWas)
     QTemporaryDir dir;
     SaveProject(*gridProject(60, 60, dir.path(), 30), scrambledOptions(31));
     const QByteArray good = readWholeFile(dir.filePath(QStringLiteral("Mosaic.Prj")));
-    auto patched = [&](int offset, int32_t value) {
-        QByteArray b = good;
-        std::memcpy(b.data() + offset, &value, sizeof value);
-        return b;
-    };
+    auto patched = [&](int offset, int32_t value) { return withInt32At(good, offset, value); };
     struct Case {
         const char* name;
         QByteArray bytes;

@@ -91,11 +91,7 @@ TEST(TileLibraryFile, RefusedFilesLeaveTheLibraryAsItWas)
     source->SaveTilelib();
     const QByteArray good = readWholeFile(TileLibFileName(dir.path()));
 
-    auto withCount = [&](int32_t count) {
-        QByteArray b = good;
-        std::memcpy(b.data() + offsetof(TTilelibData, Count), &count, sizeof count);
-        return b;
-    };
+    auto withCount = [&](int32_t count) { return withInt32At(good, offsetof(TTilelibData, Count), count); };
     struct Case {
         const char* name;
         QByteArray bytes;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 QByteArray readWholeFile(const QString& path)
 {
     QFile f(path);
@@ -16,6 +18,15 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+}
+
+QByteArray withInt32At(QByteArray bytes, qint64 offset, int32_t value)
+{
+    if (offset >= 0 && offset + static_cast<qint64>(sizeof value) <= bytes.size())
+        std::memcpy(bytes.data() + offset, &value, sizeof value);
+    else
+        ADD_FAILURE() << "offset " << offset << " lies outside " << bytes.size() << " bytes";
+    return bytes;
 }
 
 bool sameFiles(const QString& a, const QString& b)
