@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release into build-bench/ and runs one: scripts/bench.sh <name> [args]
+#   render  the photo mosaic of a 60 x 60 grid from a 335-tile library, 4000 and 8000 pixels
+#   micro   the small Google Benchmark cases
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${CORVANE_BENCH_DIR:-$root/build-bench}
+name=${1:-}
+shift || true
+case "$name" in
+  render|micro)
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF >/dev/null
+    cmake --build "$build" --target "bench_$name"
+    "$build/bench/bench_$name" "$@"
+    ;;
+  *)
+    echo "usage: $0 render|micro [args]" >&2
+    exit 2
+    ;;
+esac
