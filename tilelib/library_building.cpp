@@ -128,13 +128,39 @@ TileSignatures computeSignatures(const QImage& ready)
     return sig;
 }
 
+// Writes the ready picture and the unchanged source bytes. Both are written beside their targets
+// and only then renamed into place, so a failure before the renames leaves nothing behind in
+// "source" or "ready". When the photo added is the library's own source copy it is not rewritten.
+void writeTileFiles(const QByteArray& sourceBytes, const QImage& ready, const QString& sourceName,
+                    const QString& readyName, const QByteArray& readyFormat, bool sourceIsInput)
+{
+    QSaveFile readyFile(readyName);
+    openSave(readyFile, readyName);
+    const int quality = (readyFormat == "jpg" || readyFormat == "jpeg") ? kReadyJpegQuality : -1;
+    if (!ready.save(&readyFile, readyFormat.constData(), quality))
+        throwFileError(readyName, QStringLiteral("the picture cannot be written"));
+    QSaveFile sourceFile(sourceName);
+    if (!sourceIsInput) {
+        openSave(sourceFile, sourceName);
+        if (sourceFile.write(sourceBytes) != sourceBytes.size())
+            throwFileError(sourceName, QStringLiteral("cannot be written: %1").arg(sourceFile.errorString()));
+    }
+    commitSave(readyFile, readyName);
+    if (sourceIsInput) return;
+    try {
+        commitSave(sourceFile, sourceName);
+    } catch (...) {
+        QFile::remove(readyName);
+        throw;
+    }
+}
+
 }  // namespace
 
 bool TTilelib::AddImgFile2(const QString& fullname)
 {
     if (Count >= kEditorTileLimit) return false;
     if (Count < 0) throwFileError(TileLibFileName(rootPath()), QStringLiteral("holds a negative tile count"));
-
     if (cfg.widthPx <= 0 || cfg.heightPx <= 0)
         throwFileError(TileLibFileName(rootPath()),
                        QStringLiteral("the tile size %1 x %2 pixels is not valid").arg(cfg.widthPx).arg(cfg.heightPx));
@@ -164,31 +190,9 @@ bool TTilelib::AddImgFile2(const QString& fullname)
     CropToFill(photo, ready, cfg.widthPx, cfg.heightPx);
     const TileSignatures signatures = computeSignatures(ready);
 
-    // Both files are written beside their targets and only then renamed into place, so a failure
-    // before the renames leaves nothing behind in "source" or "ready".
     ensureFolder(sourceFolder);
     ensureFolder(readyFolder);
-    const bool sourceIsInput = isSameFile(fullname, sourceName);  // adding the library's own copy
-    QSaveFile readyFile(readyName);
-    openSave(readyFile, readyName);
-    const int quality = (readyFormat == "jpg" || readyFormat == "jpeg") ? kReadyJpegQuality : -1;
-    if (!ready.save(&readyFile, readyFormat.constData(), quality))
-        throwFileError(readyName, QStringLiteral("the picture cannot be written"));
-    QSaveFile sourceFile(sourceName);
-    if (!sourceIsInput) {
-        openSave(sourceFile, sourceName);
-        if (sourceFile.write(bytes) != bytes.size())
-            throwFileError(sourceName, QStringLiteral("cannot be written: %1").arg(sourceFile.errorString()));
-    }
-    commitSave(readyFile, readyName);
-    if (!sourceIsInput) {
-        try {
-            commitSave(sourceFile, sourceName);
-        } catch (...) {
-            QFile::remove(readyName);
-            throw;
-        }
-    }
+    writeTileFiles(bytes, ready, sourceName, readyName, readyFormat, isSameFile(fullname, sourceName));
 
     TTileItem& item = items[Count];
     item.FileName.assign(name);
