@@ -30,6 +30,14 @@ bool hslUntouched(const TColorInfo15& s)
     return true;
 }
 
+void expectLab(const TColorInfo15& s, float L, float a, float b)
+{
+    EXPECT_EQ(s.Lab.X, L);
+    EXPECT_EQ(s.Lab.Y, a);
+    EXPECT_EQ(s.Lab.Z, b);
+    EXPECT_EQ(s.Lab.W, 1.0f);
+}
+
 void expectSample(const TColorInfo15& s, int r, int g, int b, int alpha = 255)
 {
     TColorInfo15 want;
@@ -39,10 +47,7 @@ void expectSample(const TColorInfo15& s, int r, int g, int b, int alpha = 255)
     EXPECT_EQ(s.rgba.g, g);
     EXPECT_EQ(s.rgba.b, b);
     EXPECT_EQ(s.rgba.a, 255);
-    EXPECT_EQ(s.Lab.X, want.Lab.X);
-    EXPECT_EQ(s.Lab.Y, want.Lab.Y);
-    EXPECT_EQ(s.Lab.Z, want.Lab.Z);
-    EXPECT_EQ(s.Lab.W, 1.0f);
+    expectLab(s, want.Lab.X, want.Lab.Y, want.Lab.Z);
 }
 
 TimgColorInfo uniformSignature(int r, int g, int b)
@@ -99,10 +104,7 @@ TEST(ColorConvert, FillColorSampleStoresLabRgbAndBytesButNotHsl)
     TColorInfo15 s;
     std::memset(&s, 0xAB, sizeof s);
     FillColorSample(s, 129, 119, 107);
-    EXPECT_EQ(s.Lab.X, 74.0f);
-    EXPECT_EQ(s.Lab.Y, 1.0f);
-    EXPECT_EQ(s.Lab.Z, 5.0f);
-    EXPECT_EQ(s.Lab.W, 1.0f);
+    expectLab(s, 74, 1, 5);
     EXPECT_EQ(s.rgb, 0xFF81776Bu);
     EXPECT_EQ(s.rgba.r, 129);
     EXPECT_EQ(s.rgba.g, 119);
@@ -309,10 +311,7 @@ TEST(ReadAverageColor, WritesOnlyLabAndRgb)
     std::memset(&s, 0xAB, sizeof s);
     ReadAverageColor(solid(30, 20, qRgb(129, 119, 107)), {0.5f, 0.5f, 29.5f, 19.5f}, s);
     EXPECT_EQ(s.rgb, 0xFF81776Bu);
-    EXPECT_EQ(s.Lab.X, 74.0f);
-    EXPECT_EQ(s.Lab.Y, 1.0f);
-    EXPECT_EQ(s.Lab.Z, 5.0f);
-    EXPECT_EQ(s.Lab.W, 1.0f);
+    expectLab(s, 74, 1, 5);
     EXPECT_TRUE(hslUntouched(s));
     EXPECT_EQ(s.rgba.r, 0xAB);
     EXPECT_EQ(s.rgba.a, 0xAB);
