@@ -69,6 +69,69 @@ QImage reduceForTarget(const QImage& img, const QRectF& target, const QTransform
     return img.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// ApplyAlphaMask's cut for a mask already stretched to the tile's size: the same threshold,
+// without stretching the mask again for every cell.
+void cutToStretchedMask(const QImage& stretched, QImage& tile)
+{
+    if (tile.format() != QImage::Format_ARGB32) tile.convertTo(QImage::Format_ARGB32);
+    const int w = std::min(tile.width(), stretched.width()), h = std::min(tile.height(), stretched.height());
+    for (int y = 0; y < h; ++y) {
+        const QRgb* coverage = reinterpret_cast<const QRgb*>(stretched.constScanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(tile.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const uint a = qAlpha(coverage[x]);
+            line[x] = a < 128 ? 0u : (a << 24) | (line[x] & 0x00FFFFFFu);
+        }
+    }
+}
+
+bool isOpaque(const QImage& img)
+{
+    if (!img.hasAlphaChannel()) return true;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
+// The steps of prepareCellTile. An opaque tile has the same bits straight and premultiplied, and
+// blending opaque over opaque keeps it opaque, so it is blended as premultiplied pixels, sparing
+// the painter a conversion of every pixel there and back. A mask already stretched to the tile's
+// size is applied without stretching it again.
+QImage prepareTile(const QImage& base, bool baseOpaque, const TimgColorInfo& tileInfo, const TCell& cell,
+                   const TRenderOption& option, const QImage& picture, double mi_cropScale, const QImage& mask)
+{
+    QImage tile = base;
+    // Both effects switch off at the lowest settings of their sliders (0.01..0.05).
+    if (option.ColorAdjust > 0.05) ShiftTowardsColor(tile, tileInfo, cell.ICinfo, float(option.ColorAdjust));
+    if (option.AlphaBlend > 0.05 && !picture.isNull()) {
+        const bool asPremultiplied = baseOpaque && tile.format() == QImage::Format_ARGB32;
+        if (asPremultiplied) {
+            tile.bits();  // own copy before the format changes
+            tile.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+        BlendBitmap(picture, tile, ScaleRect(cell.CellRect, mi_cropScale),
+                    TRectF{0.0f, 0.0f, float(tile.width()), float(tile.height())}, float(option.AlphaBlend));
+        if (asPremultiplied) tile.reinterpretAsFormat(QImage::Format_ARGB32);
+    }
+    if (mask.size() == tile.size())
+        cutToStretchedMask(mask, tile);
+    else
+        ApplyAlphaMask(mask, tile);
+    return tile;
+}
+
+// The prepared tile as it is drawn: premultiplied (what drawing and turning work in, converted
+// once here rather than per pixel in every step), turned by `angle` radians when asked.
+QImage turnedTile(const QImage& tile, double angle, bool turned)
+{
+    const QImage premultiplied = tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (!turned || angle == 0) return premultiplied;
+    return premultiplied.transformed(QTransform().rotateRadians(angle), Qt::SmoothTransformation);
+}
+
 struct PaintOp {
     const TCell* cell;
     int mask;
@@ -90,6 +153,7 @@ struct TileSlot {
     std::mutex mutex;
     bool loaded = false;
     QImage base;
+    bool opaque = false;
     int batchesLeft = 0;
 };
 
@@ -100,7 +164,8 @@ public:
     FinalRenderJob(const RenderContext& ctx, double scale, const QTransform& canvasTransform,
                    const FinalRenderTuning& tuning)
         : ctx_(ctx), scale_(scale), canvasTransform_(canvasTransform), tuning_(tuning),
-          tileCount_(std::clamp<int>(ctx.tilelib.Count, 0, kTileSlots)), slots_(new TileSlot[size_t(tileCount_)])
+          tileCount_(std::clamp<int>(ctx.tilelib.Count, 0, kTileSlots)), picture_(ctx.mi_crop),
+          slots_(new TileSlot[size_t(tileCount_)])
     {
         const TprojectCFG& cfg = ctx.project.cfg;
         const double wPx = std::trunc(cfg.CellWdPx), hPx = std::trunc(cfg.CellHtPx);
@@ -110,8 +175,11 @@ public:
             planGrid();
         else if (cfg.ProjectPatternType == kLayoutCircles)
             planCircles();
-        if (tuning_.shareWork)
+        if (tuning_.shareWork) {
             for (QImage& m : masks_) m = stretchMask(m, tileSize_);
+            if (ctx.RenderOption.AlphaBlend > 0.05 && !ops_.empty())
+                picture_ = ctx.mi_crop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
     }
 
     int tileCount() const { return tileCount_; }
@@ -121,7 +189,8 @@ public:
     {
         const Batch& batch = batches_[size_t(index)];
         std::vector<PreparedTile> out;
-        const QImage base = baseOf(batch.tile);
+        bool opaque = false;
+        const QImage base = baseOf(batch.tile, opaque);
         if (!base.isNull()) {
             out.reserve(size_t(batch.end - batch.first));
             const TimgColorInfo& tileInfo = ctx_.tilelib.items[batch.tile].ICinfo[0];
@@ -135,7 +204,7 @@ public:
                         continue;
                     }
                 }
-                out.push_back(prepare(base, tileInfo, op));
+                out.push_back(prepare(base, opaque, tileInfo, op));
             }
         }
         finishBatch(batch.tile);
@@ -237,7 +306,7 @@ private:
         return -1;
     }
 
-    QImage baseOf(int tile)
+    QImage baseOf(int tile, bool& opaque)
     {
         TileSlot& slot = slots_[size_t(tile)];
         std::lock_guard lock(slot.mutex);
@@ -251,8 +320,10 @@ private:
                 unreadable_.append(path);
             } else {
                 ++decoded_;
+                slot.opaque = isOpaque(slot.base);
             }
         }
+        opaque = slot.opaque;
         return slot.base;
     }
 
@@ -263,13 +334,12 @@ private:
         if (--slot.batchesLeft == 0) slot.base = QImage();
     }
 
-    PreparedTile prepare(const QImage& base, const TimgColorInfo& tileInfo, const PaintOp& op) const
+    PreparedTile prepare(const QImage& base, bool opaque, const TimgColorInfo& tileInfo, const PaintOp& op) const
     {
         const TCell& cell = *op.cell;
-        const QImage tile = prepareCellTile(base, tileInfo, cell, ctx_.RenderOption, ctx_.mi_crop, ctx_.mi_cropScale,
-                                            masks_[size_t(op.mask)]);
-        const QImage placed =
-            op.turned ? tile.transformed(QTransform().rotateRadians(cell.Rotate), Qt::SmoothTransformation) : tile;
+        const QImage tile = prepareTile(base, opaque, tileInfo, cell, ctx_.RenderOption, picture_, ctx_.mi_cropScale,
+                                        masks_[size_t(op.mask)]);
+        const QImage placed = turnedTile(tile, cell.Rotate, op.turned);
         const QRectF target =
             tileTarget(cell, tile.size(), placed.size(), ctx_.project.cfg.CellWdf, scale_, op.turned);
         return {reduceForTarget(placed, target, canvasTransform_), target};
@@ -281,7 +351,8 @@ private:
     const FinalRenderTuning tuning_;
     const int tileCount_;
     QSize tileSize_;
-    std::vector<QImage> masks_;
+    std::vector<QImage> masks_;       // shareWork: stretched to tileSize_
+    QImage picture_;                  // mi_crop; premultiplied once with shareWork
     std::vector<PaintOp> ops_;
     std::vector<Batch> batches_;
     std::unique_ptr<TileSlot[]> slots_;
@@ -363,8 +434,7 @@ bool Draw_FinalMosaic_OneCell(const RenderContext& ctx, QPainter& canvas, const 
     const QImage tile = prepareCellTile(base, ctx.tilelib.items[cell.TileID].ICinfo[0], cell, ctx.RenderOption,
                                         ctx.mi_crop, ctx.mi_cropScale, mask);
     // Turned whatever the rotation: a rotation of 0 leaves the bitmap as it is.
-    const QImage placed =
-        cell.Rotate != 0 ? tile.transformed(QTransform().rotateRadians(cell.Rotate), Qt::SmoothTransformation) : tile;
+    const QImage placed = turnedTile(tile, cell.Rotate, true);
     const QRectF target = tileTarget(cell, tile.size(), placed.size(), cfg.CellWdf, scale, true);
     canvas.save();
     canvas.setOpacity(1.0);
@@ -376,14 +446,7 @@ bool Draw_FinalMosaic_OneCell(const RenderContext& ctx, QPainter& canvas, const 
 QImage prepareCellTile(const QImage& base, const TimgColorInfo& tileInfo, const TCell& cell,
                        const TRenderOption& option, const QImage& mi_crop, double mi_cropScale, const QImage& mask)
 {
-    QImage tile = base;
-    // Both effects switch off at the lowest settings of their sliders (0.01..0.05).
-    if (option.ColorAdjust > 0.05) ShiftTowardsColor(tile, tileInfo, cell.ICinfo, float(option.ColorAdjust));
-    if (option.AlphaBlend > 0.05 && !mi_crop.isNull())
-        BlendBitmap(mi_crop, tile, ScaleRect(cell.CellRect, mi_cropScale),
-                    TRectF{0.0f, 0.0f, float(tile.width()), float(tile.height())}, float(option.AlphaBlend));
-    ApplyAlphaMask(mask, tile);
-    return tile;
+    return prepareTile(base, isOpaque(base), tileInfo, cell, option, mi_crop, mi_cropScale, mask);
 }
 
 QRectF tileTarget(const TCell& cell, QSizeF preparedSize, QSizeF turnedSize, double cellWdf, double scale,

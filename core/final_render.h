@@ -25,7 +25,9 @@ struct FinalRenderTuning {
     int workers = -1;             // threads preparing tiles; -1 one per processor, 0 the caller's thread only
     int lookahead = 0;            // prepared batches waiting to be painted at most; 0 picks 4 per worker
     bool reducedDecode = true;    // decode JPEG photos far larger than needed at a reduced scale
-    bool shareWork = true;        // prepare a cell once for all groups with the same mask; stretch masks once
+    // Do once what gives the same pixels every time: a cell prepared once for all groups with the
+    // same mask, the masks stretched to the tile size and the main picture premultiplied once.
+    bool shareWork = true;
 
     // Decoding and painting one tile after the other at full size on the caller's thread,
     // every step done as written: the reference the benchmark measures against.
