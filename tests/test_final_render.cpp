@@ -164,6 +164,45 @@ TEST_F(FinalRender, ATurnedTileIsDrawnLargerThanItsCellAroundTheCentre)
     EXPECT_LE(colourDistance(img.pixel(insideBoth), 0xFFE02020u), 1);
 }
 
+TEST_F(FinalRender, CircleCellsShowTheirTilesCutRound)
+{
+    TprojectCFG& c = world.project->cfg;
+    c.ProjectPatternType = kLayoutCircles;
+    c.CircleCount = 2;
+    c.Rstart = 20;
+    c.Rinc = 11;
+    c.CellSpace = 11;
+    c.Commondivisor = 2;
+    c.BaseTileShape = 20;
+    c.CellWdf = c.CellHtf = 10;
+    c.CanvasUnit = kUnitPixel;
+    c.PreviewBMPsize = 288;  // 72 units square: 4 canvas pixels a unit
+    const TPointF size = world.project->GetProjectSize();
+    c.FullWidthF = size.X;
+    c.FullHeightF = size.Y;
+    world.project->MainSize_Update();
+    RandomGenerator rng(3);
+    world.project->Cell_Reset(rng);
+    ASSERT_GT(c.AddonTilesCount, 3);
+    const int red = addTilePhoto(*world.tilelib, 0xFFE02020u);
+    const int blue = addTilePhoto(*world.tilelib, 0xFF2040E0u);
+    for (int i = 0; i < c.AddonTilesCount; ++i) world.project->addon(i).TileID = red;
+    world.project->addon(0).TileID = blue;
+    world.project->addon(1).enable = false;
+    world.project->addon(2).Rotate = 0.5;  // turning a round cap leaves it round and in place
+
+    const QImage img = render().image;
+    auto at = [&](const TCell& cell, float dx = 0, float dy = 0) {
+        return img.pixel(int((cell.CellCenterReal.X + dx) * 4), int((cell.CellCenterReal.Y + dy) * 4));
+    };
+    EXPECT_LE(colourDistance(at(world.project->addon(0)), 0xFF2040E0u), 1);
+    EXPECT_LE(colourDistance(at(world.project->addon(1)), kGrout), 1);
+    EXPECT_LE(colourDistance(at(world.project->addon(2)), 0xFFE02020u), 1);
+    EXPECT_LE(colourDistance(at(world.project->addon(2), 4, 0), 0xFFE02020u), 1);
+    EXPECT_LE(colourDistance(at(world.project->addon(3)), 0xFFE02020u), 1);
+    EXPECT_LE(colourDistance(img.pixel(144, 144), kGrout), 1);  // the mosaic's centre: no cell
+}
+
 TEST_F(FinalRender, ThePictureDoesNotDependOnTheNumberOfThreads)
 {
     // Round caps in two staggered, tightly packed group columns: cells overlap, each is painted
