@@ -40,8 +40,8 @@ QSize capPreparedSize(int w, int h)
     return QSize(std::max(1, int(w * k)), std::max(1, int(h * k)));
 }
 
-// The mask stretched over a transparent-white bitmap of W x H, exactly as ApplyAlphaMask
-// stretches it; handing ApplyAlphaMask a mask of the tile's own size then costs a plain copy.
+// The mask stretched over a transparent-white bitmap of the tile's size, exactly as ApplyAlphaMask
+// stretches it for every cell; done once per render, each cell then only takes its threshold.
 QImage stretchMask(const QImage& mask, QSize size)
 {
     QImage stretched(size, QImage::Format_ARGB32);
