@@ -8,6 +8,10 @@
 #include <QImage>
 #include <array>
 
+// The wizard's crop picture, in window units: a picture is fitted into it before it is framed.
+inline constexpr int kCropViewWidth = 617;
+inline constexpr int kCropViewHeight = 406;
+
 using CropCornerArray = std::array<TPointF, 4>;  // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
 
 // The largest frame of aspect aspectW : aspectH inside 90 % of a W x H picture, centred on it.

@@ -1,0 +1,247 @@
+// corvane-cli mosaic: the wizard's creation sequence from the command line.
+#include "cli/cli_common.h"
+
+#include "content/first_run.h"
+#include "core/crop_frame.h"
+#include "core/errors.h"
+#include "core/mosaic_creation.h"
+#include "core/picture_files.h"
+#include "core/project_folder.h"
+#include "core/render_view.h"
+#include "imaging/bitmap_ops.h"
+#include "patterns/pattern.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QSet>
+#include <QElapsedTimer>
+
+namespace {
+
+const std::vector<OptionSpec> kOptions = {
+    {"--picture", "FILE", "main picture (default: one of the embedded pictures)"},
+    {"--library", "DIR", "tile library folder (default: the embedded cap library)"},
+    {"--pattern", "FILE.pat", "cell pattern of the grid (default: the wizard's, 20_Ellipse_12.pat)"},
+    {"--circles", "N", "concentric circles of round cells instead of a grid (10..60)"},
+    {"--cols", "N", "grid columns (1..101, default 60)"},
+    {"--rows", "N", "grid rows (1..100, default 60)"},
+    {"--cap-size", "X", "cell width and height in the unit (default 10)"},
+    {"--gap", "X", "gap between grid cells (default 0.5)"},
+    {"--unit", "mm|inch|pixel", "unit of the sizes (default mm)"},
+    {"--ppi", "N", "pixels per inch of the full-size picture (50..300, default 100)"},
+    {"--canvas", "4000|6000|8000", "longer side of the rendered picture (default 4000)"},
+    {"--crop", "X,Y,W,H", "frame in pixels of the picture (default: the automatic frame)"},
+    {"--enhance", "F", "saturation factor of the sampled colours (1..2, default 1.2)"},
+    {"--scanline", "", "fill row by row instead of from random positions"},
+    {"--random-level", "N", "pick at random among the N best tiles (1..100, default 10)"},
+    {"--no-dither", "", "do not spread colour errors to neighbouring cells"},
+    {"--dither-level", "P", "dither strength in percent (0..100, default 100)"},
+    {"--max-count", "N", "use each tile at most N times (default 500)"},
+    {"--no-max-count", "", "no limit on how often a tile is used"},
+    {"--repeat-radius", "N", "no tile repeats within N cells (0..100)"},
+    {"--use-all-tiles", "", "place every library tile once before the search"},
+    {"--rgb-only", "", "match colours by rgb only"},
+    {"--lab-weight", "F", "weight of lightness (0.5..5)"},
+    {"--rgb-weight", "F", "weight of colour (0.5..5)"},
+    {"--color-adjust", "F", "pull each tile photo toward its cell's colour (0..0.25, default 0.17)"},
+    {"--alpha-blend", "F", "lay the picture over each tile with this opacity (0..0.25, default 0.17)"},
+    {"--background", "grout|picture", "what shows between the tiles (default grout)"},
+    {"--grout", "RRGGBB", "grout colour (default A9A9A9)"},
+    {"--seed", "N", "seed of the random choices (same seed, same mosaic)"},
+    {"--project", "DIR", "also save a complete project folder"},
+    {"--out", "FILE", "the mosaic picture (.jpg, .png or .bmp)"},
+    {"--view", "VIEW", "what the picture shows: " + viewNamesHelp() + " (default tile-pic)"},
+};
+
+QImage loadPicture(CliContext& ctx, const CliArgs& a, QString& source)
+{
+    if (a.has("--picture")) {
+        source = QFileInfo(a.value("--picture")).absoluteFilePath();
+        return LoadPicture(source);
+    }
+    // As the program's start-up: one of the three embedded pictures, drawn from the generator.
+    const int n = ctx.state().random.Random(3) + 1;
+    source = QStringLiteral("pngimage_%1").arg(n);
+    QImage image;
+    if (!image.loadFromData(ReadEmbeddedResource(source)))
+        throw CorvaneError(QStringLiteral("%1: the embedded picture cannot be read").arg(source));
+    return image;
+}
+
+TAlphaColor parseGrout(const QString& text)
+{
+    bool ok = false;
+    const uint rgb = text.toUInt(&ok, 16);
+    if (!ok || text.size() != 6) throw UsageError(QStringLiteral("--grout needs a colour RRGGBB, not \"%1\"").arg(text));
+    return 0xFF000000u | rgb;
+}
+
+int unitFromText(const QString& text)
+{
+    if (text == QLatin1String("inch")) return kUnitInch;
+    if (text == QLatin1String("mm")) return kUnitMm;
+    if (text == QLatin1String("pixel")) return kUnitPixel;
+    throw UsageError(QStringLiteral("--unit must be mm, inch or pixel, not \"%1\"").arg(text));
+}
+
+void readOptions(const CliArgs& a, CreationInput& in)
+{
+    SizeSettings& s = in.size;
+    s.circles = a.has("--circles");
+    if (s.circles && a.has("--pattern")) throw UsageError(QStringLiteral("--pattern and --circles exclude each other"));
+    s.circleCount = static_cast<float>(a.intValue("--circles", 40, 10, 60));
+    s.hcc = static_cast<float>(a.intValue("--cols", 60, 1, kMaxGridColumns));
+    s.vcc = static_cast<float>(a.intValue("--rows", 60, 1, kMaxGridRows));
+    s.capSize = static_cast<float>(a.doubleValue("--cap-size", 10, 0.1, 500));
+    s.gapW = s.gapH = static_cast<float>(a.doubleValue("--gap", 0.5, 0, 100));
+    s.unit = unitFromText(a.value("--unit", "mm"));
+    s.ppi = static_cast<float>(a.doubleValue("--ppi", 100, 50, 300));
+    s.previewCanvas = a.intValue("--canvas", 4000, 4000, 8000);
+    if (s.previewCanvas != 4000 && s.previewCanvas != 6000 && s.previewCanvas != 8000)
+        throw UsageError(QStringLiteral("--canvas must be 4000, 6000 or 8000"));
+    s.enhance = static_cast<float>(a.doubleValue("--enhance", 1.2, 1, 2));
+
+    TRenderOption& o = in.options;
+    o = DefaultRenderOption();
+    o.ScanlineSearch = a.has("--scanline");
+    o.RandomLevel = a.intValue("--random-level", 10, 1, 100);
+    o.Dither = !a.has("--no-dither");
+    o.DitherLevel = static_cast<float>(a.intValue("--dither-level", 100, 0, 100) / 100.0);
+    if (a.has("--max-count") && a.has("--no-max-count")) throw UsageError(QStringLiteral("--max-count and --no-max-count exclude each other"));
+    o.LimitMaxCount = !a.has("--no-max-count");
+    o.MaxCount = a.intValue("--max-count", 500, 1, 100000);
+    o.LimitRepeatRadius = a.has("--repeat-radius");
+    o.RepeatRadius = a.intValue("--repeat-radius", 1, 0, 100);
+    o.UseAllTiles = a.has("--use-all-tiles");
+    o.DiffRgbOnly = a.has("--rgb-only");
+    o.DiffLabWeight = static_cast<float>(a.doubleValue("--lab-weight", o.DiffLabWeight, 0.5, 5));
+    o.DiffRgbWeight = static_cast<float>(a.doubleValue("--rgb-weight", o.DiffRgbWeight, 0.5, 5));
+    o.ColorAdjust = a.doubleValue("--color-adjust", 0.17, 0, 0.25);
+    o.AlphaBlend = a.doubleValue("--alpha-blend", 0.17, 0, 0.25);
+    const QString background = a.value("--background", "grout");
+    if (background != QLatin1String("grout") && background != QLatin1String("picture"))
+        throw UsageError(QStringLiteral("--background must be grout or picture, not \"%1\"").arg(background));
+    o.MainImageBackground = background == QLatin1String("picture");
+    if (a.has("--grout")) o.GroutColor = parseGrout(a.value("--grout"));
+}
+
+// The library and pattern the wizard would pick, or the ones asked for.
+void chooseLibraryAndPattern(CliContext& ctx, const CliArgs& a, CreationInput& in)
+{
+    CoreState& st = ctx.state();
+    QString libFolder = a.value("--library");
+    if (libFolder.isEmpty()) {
+        ctx.ensureFirstRunContent();
+        libFolder = joinPath(st.paths.UserTilelibPath, kDefaultLibraryFolder);
+    }
+    st.mtilelib->LoadTilelib(TileLibFileName(libFolder));
+    ctx.result[QStringLiteral("library")] = QDir(libFolder).absolutePath();
+
+    if (in.size.circles) {
+        in.size.tileShape = 20;  // the "Circles" page's one shape, "Caps"
+        return;
+    }
+    QString patternFile = a.value("--pattern");
+    if (patternFile.isEmpty()) {
+        if (!a.has("--library")) ctx.ensureFirstRunContent();
+        QStringList names, fullNames;
+        ListPatterns(st.paths.AppPatternPath, st.paths.UserPatternPath, names, fullNames);
+        if (fullNames.size() > 2) patternFile = fullNames[2];
+    }
+    if (!patternFile.isEmpty()) {
+        LoadPatternCfg(patternFile, st.mproject->patterncfg);
+        ctx.result[QStringLiteral("pattern")] = patternFile;
+    }
+    in.size.tileShape = st.mproject->patterncfg.CellGroup[0][0].Shape;
+}
+
+} // namespace
+
+int runMosaic(CliContext& ctx, const QStringList& args)
+{
+    const CliArgs a(args, kOptions);
+    if (a.helpRequested()) {
+        std::printf("Usage: corvane-cli mosaic [options]\n"
+                    "Makes a mosaic as the wizard's \" Create Mosaic >>>\" does and writes its picture.\n\n%s",
+                    optionsHelp(kOptions).toLocal8Bit().constData());
+        return kExitOk;
+    }
+    if (!a.positional().isEmpty()) throw UsageError(QStringLiteral("unexpected argument \"%1\"").arg(a.positional().first()));
+    if (!a.has("--out") && !a.has("--project")) throw UsageError(QStringLiteral("say where the mosaic goes: --out FILE and/or --project DIR"));
+    const int viewMode = drawModeForView(a.value("--view", "tile-pic"));
+
+    CreationInput in;
+    readOptions(a, in);
+    CoreState& st = ctx.state();
+    if (a.has("--seed")) st.random.seed(static_cast<uint32_t>(a.intValue("--seed", 0, 0, INT_MAX)));
+
+    QElapsedTimer watch;
+    watch.start();
+    QString pictureSource;
+    ctx.progress.stage(QStringLiteral("Reading picture"));
+    st.mi_org = loadPicture(ctx, a, pictureSource);
+    ctx.result[QStringLiteral("picture")] = pictureSource;
+    chooseLibraryAndPattern(ctx, a, in);
+    SizeUpdate(*st.mproject, in.size);
+
+    // The frame as the wizard places it: the automatic frame on the picture fitted to its crop view.
+    if (const auto crop = a.numberList("--crop", 4)) {
+        const auto& c = *crop;
+        if (c[2] <= 0 || c[3] <= 0) throw UsageError(QStringLiteral("--crop needs a positive width and height"));
+        in.cropInPicture = {float(c[0]), float(c[1]), float(c[0] + c[2]), float(c[1] + c[3])};
+    } else {
+        FitBitmap(st.mi_org, st.mi_Zoom, kCropViewWidth, kCropViewHeight);
+        const TRectF frame = AutoCropRect(st.mi_Zoom.width(), st.mi_Zoom.height(), st.mproject->cfg.WidthPx, st.mproject->cfg.HeightPx);
+        in.cropInPicture = CropRectInPicture(frame, st.mi_org.width(), st.mi_Zoom.width());
+    }
+    const qint64 loadMs = watch.elapsed();
+
+    ctx.progress.stage(QStringLiteral("Making the mosaic"));
+    ImagePictureTarget mainPicture;
+    const CreationTimes times = CreateMosaic(st, in, mainPicture, ctx.progress);
+    if (viewMode != kDrawTilePhotos) {
+        NullProgress none;
+        RenderView(renderContextOf(st), viewMode, mainPicture, st.mproject->cfg.PreviewScale, none);
+    }
+    ctx.progress.finish();
+
+    int cells = 0, filled = 0;
+    QSet<int> used;
+    st.mproject->forEachCell([&](const TCell& c) {
+        ++cells;
+        if (c.TileID >= 0) {
+            ++filled;
+            used.insert(c.TileID);
+        }
+    });
+    QJsonObject ms;
+    ms[QStringLiteral("load")] = loadMs;
+    ms[QStringLiteral("cellLayout")] = times.cellLayout;
+    ms[QStringLiteral("readColors")] = times.readColors;
+    ms[QStringLiteral("search")] = times.search;
+    ms[QStringLiteral("searchAndDraw")] = times.draw;
+    ctx.result[QStringLiteral("milliseconds")] = ms;
+    ctx.result[QStringLiteral("cells")] = cells;
+    ctx.result[QStringLiteral("filledCells")] = filled;
+    ctx.result[QStringLiteral("tilesUsed")] = used.size();
+    ctx.result[QStringLiteral("pictureWidth")] = mainPicture.bitmap().width();
+    ctx.result[QStringLiteral("pictureHeight")] = mainPicture.bitmap().height();
+
+    if (a.has("--out")) {
+        const QString out = QFileInfo(a.value("--out")).absoluteFilePath();
+        SavePicture(mainPicture.bitmap(), out);
+        ctx.addFile(out);
+        ctx.say(QStringLiteral("Mosaic picture: %1").arg(out));
+    }
+    if (a.has("--project")) {
+        const QString folder = QDir(a.value("--project")).absolutePath();
+        SaveProjectTo(st, folder, mainPicture.bitmap());
+        ctx.addFile(folder);
+        ctx.say(QStringLiteral("Project folder: %1").arg(folder));
+    }
+    ctx.say(QStringLiteral("%1 of %2 cells filled with %3 different tiles.").arg(filled).arg(cells).arg(used.size()));
+    return kExitOk;
+}

@@ -1,0 +1,155 @@
+#include "core/mosaic_creation.h"
+
+#include "core/crop_frame.h"
+#include "core/errors.h"
+#include "core/render_view.h"
+#include "core/search.h"
+#include "patterns/cell_shapes.h"
+
+#include <QElapsedTimer>
+#include <cmath>
+
+QString UnitText(int unit)
+{
+    switch (unit) {
+    case kUnitInch: return QStringLiteral("inch");
+    case kUnitMm: return QStringLiteral("mm");
+    default: return QStringLiteral("pixel");
+    }
+}
+
+void SizeUpdate(TMosaicProject& project, const SizeSettings& s)
+{
+    // Values the layout cannot hold never reach the project.
+    if (!s.circles && (std::trunc(s.hcc) < 1 || std::trunc(s.hcc) > kMaxGridColumns))
+        throw CorvaneError(QStringLiteral("%1 columns: a grid holds 1 to %2 columns").arg(std::trunc(s.hcc)).arg(kMaxGridColumns));
+    if (!s.circles && (std::trunc(s.vcc) < 1 || std::trunc(s.vcc) > kMaxGridRows))
+        throw CorvaneError(QStringLiteral("%1 rows: a grid holds 1 to %2 rows").arg(std::trunc(s.vcc)).arg(kMaxGridRows));
+    if (s.circles && (std::trunc(s.circleCount) < 1 || std::trunc(s.circleCount) > 1000))
+        throw CorvaneError(QStringLiteral("%1 circles: the count must lie in 1..1000").arg(std::trunc(s.circleCount)));
+    if (!(s.capSize > 0)) throw CorvaneError(QStringLiteral("cap size %1: it must be greater than 0").arg(s.capSize));
+    if (s.circles && !(s.cellSpace > 0))
+        throw CorvaneError(QStringLiteral("tangent space %1: it must be greater than 0").arg(s.cellSpace));
+
+    TprojectCFG& cfg = project.cfg;
+    cfg.CellWdf = s.capSize;
+    cfg.CellHtf = s.capSize;
+    cfg.CellgapwdF = s.gapW;
+    cfg.CellgaphtF = s.gapH;
+    cfg.ProjectPatternType = s.circles ? kLayoutCircles : kLayoutGrid;
+    if (!s.circles) {
+        cfg.Hcc = static_cast<int32_t>(s.hcc);
+        cfg.Vcc = static_cast<int32_t>(s.vcc);
+    } else {
+        cfg.BaseTileShape = s.tileShape;
+        cfg.Hcc = 0;
+        cfg.Vcc = 0;
+        cfg.CircleCount = static_cast<int32_t>(s.circleCount);
+        cfg.Rstart = s.rstart;
+        cfg.Rinc = s.rinc;
+        cfg.CellSpace = s.cellSpace;
+        cfg.RotateStart = s.rotateStartDeg * 3.141592653589793 / 180;
+        cfg.RotateStep = s.rotateStepDeg * 3.141592653589793 / 180;
+        cfg.Commondivisor = static_cast<int32_t>(s.commonDivisor);
+    }
+    cfg.SrcColorEnhance = s.enhance;
+    const TPointF size = project.GetProjectSize();
+    cfg.FullWidthF = size.X;
+    cfg.FullHeightF = size.Y;
+    cfg.CanvasUnit = s.unit;
+    cfg.CanvasPPI = s.ppi;
+    project.SizeUnitStr.assign(UnitText(s.unit));
+    cfg.PreviewBMPsize = s.previewCanvas;
+    cfg.CellPlanBMPsizeWD = s.cellPlanWidth;
+    cfg.CellPlanBMPsizeHT = s.cellPlanHeight;
+    project.MainSize_Update();
+    project.SizeChanged = true;
+}
+
+QStringList SizeInfoLines(const TMosaicProject& project)
+{
+    const TprojectCFG& cfg = project.cfg;
+    const QString u = project.SizeUnitStr.str();
+    auto F = [](double x) { return QString::asprintf("%4.2f", x); };
+    auto I = [](double x) { return QString::number(static_cast<qint64>(std::trunc(x))); };
+    return {
+        QStringLiteral("Tile Size ") + F(cfg.CellWdf) + QStringLiteral(" x ") + F(cfg.CellHtf) + u,
+        QStringLiteral("Gap Size ") + F(cfg.CellgapwdF) + QStringLiteral(" x ") + F(cfg.CellgaphtF) + u,
+        QStringLiteral("Tile Count ") + QString::number(project.GetProjectCellCount()),
+        QStringLiteral("Mosaic Size ") + F(cfg.FullWidthF) + QStringLiteral(" x ") + F(cfg.FullHeightF) + u,
+        QStringLiteral("-------"),
+        QStringLiteral("Full Image Size ") + I(cfg.FullWidthPX) + QStringLiteral(" x ") + I(cfg.FullHeightpx) + QStringLiteral("Pixels"),
+        QStringLiteral("Preview Canvas Size ") + I(cfg.WidthPx) + QStringLiteral(" x ") + I(cfg.HeightPx) + QStringLiteral("Pixels"),
+        QStringLiteral("Max Pixel Size is limited to 8192; // According DirectX 10 specification. "),
+    };
+}
+
+namespace {
+
+void cutMainPicture(CoreState& state, const CreationInput& input)
+{
+    const TprojectCFG& cfg = state.mproject->cfg;
+    const double scale = MakeFullSize(state.mi_org, input.cropInPicture, cfg.WidthPx, cfg.HeightPx, state.mi_crop);
+    if (scale >= 0) state.mi_cropScale = scale;
+}
+
+} // namespace
+
+void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes& times)
+{
+    QElapsedTimer watch;
+    watch.start();
+    TMosaicProject& project = *state.mproject;
+    SizeUpdate(project, input.size);
+    project.Cell_Reset(state.random);
+    times.cellLayout = watch.restart();
+    cutMainPicture(state, input);
+    project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
+    project.AddonCell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
+    times.readColors = watch.restart();
+    project.SizeChanged = false;
+}
+
+void PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times)
+{
+    QElapsedTimer watch;
+    watch.start();
+    TMosaicProject& project = *state.mproject;
+    state.RenderOption = input.options;
+    DrawGroupShapes(project.patterncfg, state.CellShapeMask);
+    state.mtilelib->ZeroUsecount();
+    project.cell_ClearTileID();
+    cutMainPicture(state, input);
+    project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
+    times.readColors = watch.restart();
+    const SearchContext ctx{project, *state.mtilelib, state.RenderOption, state.random, progress};
+    Search_withoptions(ctx);
+    project.Rendered = true;
+    times.search = watch.elapsed();
+}
+
+void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& mainPicture, Progress& progress,
+                   CreationTimes& times, const FinalRenderTuning& tuning)
+{
+    SizeUpdate(*state.mproject, input.size);
+    PrepareAndSearch(state, input, progress, times);
+    state.mproject->cfg.PreviewBMPsize = input.size.previewCanvas;
+    state.mproject->MainSize_Update();
+    times.render = RenderView(renderContextOf(state), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale,
+                              progress, tuning);
+}
+
+CreationTimes CreateMosaic(CoreState& state, const CreationInput& input, PictureTarget& mainPicture,
+                           Progress& progress, const FinalRenderTuning& tuning)
+{
+    if (state.mi_org.isNull()) throw CorvaneError(QStringLiteral("no main picture is loaded"));
+    QElapsedTimer watch;
+    watch.start();
+    CreationTimes times;
+    state.mtilelib->enableAll();
+    if (state.mproject->SizeChanged) RunCellPreview(state, input, times);
+    const qint64 beforeSearch = watch.elapsed();
+    RenderProject(state, input, mainPicture, progress, times, tuning);
+    times.draw = watch.elapsed() - beforeSearch;
+    return times;
+}

@@ -1,0 +1,104 @@
+#include "core/project_folder.h"
+
+#include "core/errors.h"
+#include "core/picture_files.h"
+#include "core/project_files.h"
+#include "patterns/cell_shapes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSaveFile>
+#include <cstring>
+#include <memory>
+
+QString SuggestProjectFolder(const QString& userProjectPath, const QString& name, const QDateTime& now)
+{
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return joinPath(userProjectPath, name + QStringLiteral("%1-%2-%3-%4-%5-%6")
+                                                .arg(d.year()).arg(d.month()).arg(d.day())
+                                                .arg(t.hour()).arg(t.minute()).arg(t.second()));
+}
+
+namespace {
+
+void copyFile(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) throwFileError(from, QStringLiteral("cannot be read: %1").arg(in.errorString()));
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly)) throwFileError(to, out.errorString());
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty())
+        if (out.write(chunk) != chunk.size()) throwFileError(to, out.errorString());
+    if (in.error() != QFile::NoError) throwFileError(from, in.errorString());
+    if (!out.commit()) throwFileError(to, out.errorString());
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+} // namespace
+
+void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaicPicture)
+{
+    const QString root = QDir(folder).absolutePath();
+    const QString ready = joinPath(root, QStringLiteral("ready"));
+    if (!QDir().mkpath(ready)) throwFileError(ready, QStringLiteral("the folder cannot be created"));
+
+    TTilelib& lib = *state.mtilelib;
+    for (int i = 0; i < lib.Count; ++i) {
+        const QString from = lib.GetFullName(i);
+        const QString to = joinPath(ready, lib.items[i].FileName.str());
+        if (!sameFile(from, to)) copyFile(from, to);  // a second save into the same folder copies nothing
+    }
+
+    const ShortString<255> oldLibRoot = lib.cfg.Rootpath;
+    lib.cfg.Rootpath.assign(root + QLatin1Char('/'));
+    try {
+        lib.SaveTilelib();
+    } catch (...) {
+        lib.cfg.Rootpath = oldLibRoot;
+        throw;
+    }
+    SavePicture(state.mi_crop, joinPath(root, kMainImageFileName));
+
+    TMosaicProject& project = *state.mproject;
+    const ShortString<250> oldRoot = project.cfg.RootPath;
+    project.cfg.RootPath.assign(root);
+    try {
+        SaveProject(project, state.RenderOption);
+    } catch (...) {
+        project.cfg.RootPath = oldRoot;
+        throw;
+    }
+    SavePicture(mosaicPicture, joinPath(root, kMosaicPictureFileName));
+}
+
+void LoadProjectFolder(CoreState& state, const QString& projectFile)
+{
+    const QString folder = QFileInfo(projectFile).absolutePath();
+    if (!QFileInfo(projectFile).isFile()) throwFileError(projectFile, QStringLiteral("the project file does not exist"));
+
+    // Read and check the library and the picture first; the project file is read last, and its
+    // reader changes nothing unless the whole file is sound.
+    auto lib = std::make_unique<TTilelib>();
+    static_cast<TTilelibData&>(*lib) = static_cast<const TTilelibData&>(*state.mtilelib);
+    lib->LoadTilelib(TileLibFileName(folder));
+
+    const QString mainImagePath = joinPath(folder, kMainImageFileName);
+    if (!QFileInfo::exists(mainImagePath)) throwFileError(mainImagePath, QStringLiteral("the main picture is missing"));
+    QImage mainImage = LoadPicture(mainImagePath);
+
+    LoadProject(projectFile, *state.mproject, state.RenderOption);
+    static_cast<TTilelibData&>(*state.mtilelib) = static_cast<const TTilelibData&>(*lib);
+    state.mi_crop = mainImage.convertToFormat(QImage::Format_ARGB32);
+    const double widthPx = state.mproject->cfg.WidthPx;
+    state.mi_cropScale = widthPx > 0 ? state.mi_crop.width() / widthPx : 0;
+    DrawGroupShapes(state.mproject->patterncfg, state.CellShapeMask);
+}

@@ -1,0 +1,160 @@
+// corvane-cli as a user runs it: libraries made and filled, a mosaic made from the embedded
+// defaults, a saved project drawn again, and the exit codes of mistakes and failures.
+#include "support/photo_fixtures.h"
+
+#include "tilelib/tile_library.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QString out, err;
+    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
+};
+
+CliRun cli(const QStringList& args, const QString& userDir)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVANE_USER_DIR"), userDir);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(CORVANE_CLI), args);
+    p.waitForFinished(300000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Mean absolute channel difference of two equally sized pictures.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int r = 0; r < x.height(); ++r)
+        for (int c = 0; c < x.width(); ++c) {
+            const QRgb p = x.pixel(c, r), q = y.pixel(c, r);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+} // namespace
+
+TEST(Cli, LibraryCreateAddInfo)
+{
+    QTemporaryDir dir;
+    const QString lib = dir.filePath("My Caps");
+    CliRun r = cli({"library", "create", lib, "--name", "My Caps", "--width", "1", "--height", "1", "--unit", "inch",
+                 "--dpi", "100", "--json"}, dir.filePath("user"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QFileInfo(lib + "/imagelib.dat").size(), kTileLibFileSize);
+    EXPECT_TRUE(QFileInfo(lib + "/preview.jpg").isFile());
+    EXPECT_TRUE(QFileInfo(lib + "/source").isDir());
+    EXPECT_EQ(r.json()["library"].toObject()["widthPx"].toInt(), 100);
+
+    // An existing folder that holds anything is refused.
+    EXPECT_EQ(cli({"library", "create", lib, "--name", "Again"}, dir.filePath("user")).code, 1);
+
+    const QStringList photos = writeCapPhotos(dir.filePath("photos"), 3, 150, 120);
+    QDir().mkpath(dir.filePath("other"));
+    const QString sameName = writeCapPhoto(dir.filePath("other"), "cap_000.png", 150, 120, qRgb(1, 2, 3));
+    r = cli(QStringList{"library", "add", lib} + photos + QStringList{sameName, photos[0], "--json"}, dir.filePath("user"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.json()["added"].toArray().size(), 3);
+    EXPECT_EQ(r.json()["skippedExisting"].toArray().size(), 2);  // a name already present is not added twice
+
+    r = cli({"library", "info", lib, "--json"}, dir.filePath("user"));
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.json()["library"].toObject()["tiles"].toInt(), 3);
+    EXPECT_EQ(r.json()["library"].toObject()["name"].toString(), "My Caps");
+    r = cli({"library", "info", lib}, dir.filePath("user"));
+    EXPECT_TRUE(r.out.contains("Tile Size: 1.00x1.00 inch")) << r.out.toStdString();
+
+    // An unreadable photo fails with its name, and the tiles added before stay.
+    QFile bad(dir.filePath("photos/broken.jpg"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    r = cli({"library", "add", lib, bad.fileName()}, dir.filePath("user"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("broken.jpg")) << r.err.toStdString();
+    EXPECT_EQ(cli({"library", "info", lib, "--json"}, dir.filePath("user")).json()["library"].toObject()["tiles"].toInt(), 3);
+}
+
+TEST(Cli, MosaicFromTheEmbeddedDefaultsThenRenderTheSavedProject)
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath("user");
+    CliRun r = cli({"mosaic", "--cols", "12", "--rows", "10", "--seed", "3", "--out", dir.filePath("m.png"), "--project",
+                 dir.filePath("proj"), "--json"}, user);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonObject j = r.json();
+    EXPECT_EQ(j["cells"].toInt(), 120);
+    EXPECT_EQ(j["filledCells"].toInt(), 120);
+    EXPECT_TRUE(j.contains("firstRunInstalled"));
+    for (const char* entry : {"Mosaic.Prj", "imagelib.dat", "ready", "mainimage.jpg", "MosaicPicture.jpg"})
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("proj/") + entry))) << entry;
+    EXPECT_EQ(QDir(user + "/Tilelibs/VuviZez2019/ready").entryList(QDir::Files).size(), 335);
+
+    // The same seed gives the same mosaic; the second run unpacks nothing.
+    r = cli({"mosaic", "--cols", "12", "--rows", "10", "--seed", "3", "--out", dir.filePath("m2.png"), "--json"}, user);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.json().contains("firstRunInstalled"));
+    EXPECT_EQ(QImage(dir.filePath("m.png")), QImage(dir.filePath("m2.png")));
+
+    // Drawing the saved project gives the picture saved with it (up to JPEG's loss).
+    r = cli({"render", dir.filePath("proj"), "--out", dir.filePath("again.png")}, user);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QImage again(dir.filePath("again.png")), saved(dir.filePath("proj/MosaicPicture.jpg"));
+    ASSERT_EQ(again.size(), saved.size());
+    // The main picture is stored as JPEG, so the blended-in picture differs a little from the first render.
+    EXPECT_LT(meanDifference(again, QImage(dir.filePath("m.png"))), 3.0);
+    EXPECT_LT(meanDifference(again, saved), 3.0);
+
+    r = cli({"render", dir.filePath("proj"), "--out", dir.filePath("ids.png"), "--view", "tile-id"}, user);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+}
+
+TEST(Cli, MistakesExitTwoAndFailuresExitOne)
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath("user");
+    struct Case {
+        QStringList args;
+        int code;
+        const char* inError;
+    };
+    const Case cases[] = {
+        {{}, 2, "command"},
+        {{"paint"}, 2, "unknown command"},
+        {{"mosaic", "--out"}, 2, "--out needs a value"},
+        {{"mosaic", "--cols", "500", "--out", "x.jpg"}, 2, "--cols"},
+        {{"mosaic", "--frobnicate"}, 2, "unknown option"},
+        {{"mosaic"}, 2, "--out"},
+        {{"render", dir.filePath("nowhere"), "--out", dir.filePath("x.png")}, 1, "nowhere"},
+        {{"mosaic", "--picture", dir.filePath("missing.jpg"), "--out", dir.filePath("x.jpg")}, 1, "missing.jpg"},
+        {{"library", "info", dir.filePath("nolib")}, 1, "imagelib.dat"},
+        {{"library", "frob"}, 2, "frob"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(c.args, user);
+        EXPECT_EQ(r.code, c.code) << c.args.join(' ').toStdString() << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.inError))) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n') <= 2, true) << r.err.toStdString();
+    }
+    for (const QStringList& help : {QStringList{"--help"}, QStringList{"mosaic", "--help"}, QStringList{"library", "--help"},
+                                    QStringList{"render", "--help"}}) {
+        const CliRun r = cli(help, user);
+        EXPECT_EQ(r.code, 0) << help.join(' ').toStdString();
+        EXPECT_TRUE(r.out.contains("Usage")) << r.out.toStdString();
+    }
+}
