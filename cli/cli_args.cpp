@@ -19,15 +19,15 @@ CliArgs::CliArgs(const QStringList& args, const std::vector<OptionSpec>& options
             inlineValue = a.mid(eq + 1);
             hasInline = true;
         }
-        const auto spec = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.name == name; });
-        if (spec == options.end()) throw UsageError(QStringLiteral("unknown option %1").arg(name));
-        if (spec->valueName.isEmpty()) {
+        const auto option = std::find_if(options.begin(), options.end(), [&](const OptionSpec& o) { return o.name == name; });
+        if (option == options.end()) throw UsageError(QStringLiteral("unknown option %1").arg(name));
+        if (option->valueName.isEmpty()) {
             if (hasInline) throw UsageError(QStringLiteral("%1 takes no value").arg(name));
             values_[name] = QStringLiteral("1");
         } else if (hasInline) {
             values_[name] = inlineValue;
         } else {
-            if (i + 1 >= args.size()) throw UsageError(QStringLiteral("%1 needs a value (%2)").arg(name, spec->valueName));
+            if (i + 1 >= args.size()) throw UsageError(QStringLiteral("%1 needs a value (%2)").arg(name, option->valueName));
             values_[name] = args[++i];
         }
     }
