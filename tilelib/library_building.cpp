@@ -128,6 +128,36 @@ TileSignatures computeSignatures(const QImage& ready)
     return sig;
 }
 
+// Writes the ready picture into a save of readyName, in the format its extension names.
+void saveReadyPicture(QSaveFile& file, const QImage& ready, const QString& readyName, const QByteArray& readyFormat)
+{
+    openSave(file, readyName);
+    const int quality = (readyFormat == "jpg" || readyFormat == "jpeg") ? kReadyJpegQuality : -1;
+    if (!ready.save(&file, readyFormat.constData(), quality))
+        throwFileError(readyName, QStringLiteral("the picture cannot be written"));
+}
+
+// The bytes of the stored library `libName` with tile id's signatures replaced, or nothing when
+// the file does not store that tile under `fileName` (missing, foreign, shorter or older file):
+// then only the library in memory carries the new signatures, as it does for a tile not saved yet.
+QByteArray storedWithSignatures(const QString& libName, int id, const ShortString<255>& fileName,
+                                const TileSignatures& signatures)
+{
+    QFile file(libName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    if (file.size() != kTileLibFileSize && file.size() != kTileLibFileSizeNoEnable) return {};
+    QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size()) throwFileError(libName, QStringLiteral("cannot be read: %1").arg(file.errorString()));
+    int32_t count = 0;
+    std::memcpy(&count, bytes.constData() + offsetof(TTilelibData, Count), sizeof count);
+    if (id >= count) return {};
+    const qint64 slot = static_cast<qint64>(offsetof(TTilelibData, items)) + static_cast<qint64>(id) * sizeof(TTileItem);
+    const char* storedName = bytes.constData() + slot + offsetof(TTileItem, FileName);
+    if (std::memcmp(storedName, &fileName, 1 + size_t{fileName.length}) != 0) return {};
+    std::memcpy(bytes.data() + slot + offsetof(TTileItem, ICinfo), signatures.data(), sizeof(TileSignatures));
+    return bytes;
+}
+
 // Writes the ready picture and the unchanged source bytes. Both are written beside their targets
 // and only then renamed into place, so a failure before the renames leaves nothing behind in
 // "source" or "ready". When the photo added is the library's own source copy it is not rewritten.
@@ -135,10 +165,7 @@ void writeTileFiles(const QByteArray& sourceBytes, const QImage& ready, const QS
                     const QString& readyName, const QByteArray& readyFormat, bool sourceIsInput)
 {
     QSaveFile readyFile(readyName);
-    openSave(readyFile, readyName);
-    const int quality = (readyFormat == "jpg" || readyFormat == "jpeg") ? kReadyJpegQuality : -1;
-    if (!ready.save(&readyFile, readyFormat.constData(), quality))
-        throwFileError(readyName, QStringLiteral("the picture cannot be written"));
+    saveReadyPicture(readyFile, ready, readyName, readyFormat);
     QSaveFile sourceFile(sourceName);
     if (!sourceIsInput) {
         openSave(sourceFile, sourceName);
@@ -199,6 +226,36 @@ bool TTilelib::AddImgFile2(const QString& fullname)
     std::copy(signatures.begin(), signatures.end(), item.ICinfo);
     ++Count;
     return true;
+}
+
+void TTilelib::ReplaceReadyPhoto(int id, const QImage& picture)
+{
+    const QString readyName = GetFullName(id);  // checks id
+    if (picture.isNull()) throwFileError(readyName, QStringLiteral("the new picture is empty"));
+    if (cfg.widthPx <= 0 || cfg.heightPx <= 0)
+        throwFileError(TileLibFileName(rootPath()),
+                       QStringLiteral("the tile size %1 x %2 pixels is not valid").arg(cfg.widthPx).arg(cfg.heightPx));
+    const QByteArray readyFormat = pictureFormatOf(readyName);
+    QImage ready = picture.convertToFormat(QImage::Format_ARGB32);
+    if (ready.width() != cfg.widthPx || ready.height() != cfg.heightPx) CropToFill(ready, ready, cfg.widthPx, cfg.heightPx);
+    const TileSignatures signatures = computeSignatures(ready);
+
+    // Both files are written aside first; the photo and the stored signatures are then renamed into
+    // place one right after the other, so neither is replaced when writing the other fails.
+    const QString libName = TileLibFileName(rootPath());
+    const QByteArray stored = storedWithSignatures(libName, id, items[id].FileName, signatures);
+    ensureFolder(QFileInfo(readyName).absolutePath());
+    QSaveFile readyFile(readyName);
+    saveReadyPicture(readyFile, ready, readyName, readyFormat);
+    QSaveFile libFile(libName);
+    if (!stored.isEmpty()) {
+        openSave(libFile, libName);
+        if (libFile.write(stored) != stored.size())
+            throwFileError(libName, QStringLiteral("cannot be written: %1").arg(libFile.errorString()));
+    }
+    commitSave(readyFile, readyName);
+    std::copy(signatures.begin(), signatures.end(), items[id].ICinfo);
+    if (!stored.isEmpty()) commitSave(libFile, libName);
 }
 
 void TTilelib::BuildPreview() const

@@ -5,6 +5,7 @@
 #include "core/short_string.h"
 #include "imaging/color_types.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <cstddef>
@@ -101,6 +102,14 @@ public:
     bool AddImgFile2(const QString& fullname);
     // Writes "preview.jpg": 1000 x 1000, the first 100 ready photos in a 10 x 10 grid.
     void BuildPreview() const;
+    // Makes `picture` the ready photo of tile id (cropped and scaled to widthPx x heightPx when it
+    // is not that size already) and recomputes the tile's 13 signatures, so a badly framed photo is
+    // mended without adding it again. The photo is written beside "ready/<name>" and renamed into
+    // place; when "imagelib.dat" in Rootpath stores this tile under the same name, its signatures
+    // there are replaced the same way, so the stored library keeps matching its photos. Throws
+    // CorvaneError naming the file when id is outside 0..Count-1 or a file cannot be written; the
+    // tile then keeps its signatures.
+    void ReplaceReadyPhoto(int id, const QImage& picture);
 };
 
 // brand and name "N/A", 400 x 300 pixels, shape 0; the other fields keep what `base` held.
