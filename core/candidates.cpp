@@ -3,7 +3,6 @@
 #include "core/errors.h"
 #include "core/fast_candidates.h"
 
-#include <cmath>
 
 namespace {
 
@@ -16,17 +15,70 @@ template <typename Library> auto& heldTile(Library& lib, int tileId)
     return lib.items[tileId];
 }
 
-// Truncated toward zero, then limited to 0..255.
-uint8_t TruncToByte(float v)
+// Four values side by side; the compiler turns the arithmetic into vector instructions.
+using Double4 = double __attribute__((vector_size(32)));
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+
+// Limits truncated sums to 0..255, as bytes.
+Trgba limitToBytes(Int4 v)
 {
-    const float t = std::trunc(v);
-    return t <= 0.0f ? 0 : (t >= 255.0f ? 255 : static_cast<uint8_t>(t));
+    v = v < 0 ? Int4{} : v;
+    v = v > 255 ? Int4{255, 255, 255, 255} : v;
+    return {uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2]), uint8_t(v[3])};
 }
 
-// The channel moved by the error times the weight; the sum in double, handed on as a single.
-uint8_t shiftChannel(uint8_t value, int error, float w)
+// A colour's r, g, b moved by the channel errors times the weight (`moves`, exact in double):
+// each sum formed in double, handed on as a single, truncated toward zero and limited to
+// 0..255. `a` is carried through unchanged (its move is 0).
+Trgba shiftColour(const Trgba& c, const Double4& moves)
 {
-    return TruncToByte(static_cast<float>(double(value) + double(error) * double(w)));
+    const Double4 sums = Double4{double(c.r), double(c.g), double(c.b), double(c.a)} + moves;
+    return limitToBytes(__builtin_convertvector(__builtin_convertvector(sums, Float4), Int4));
+}
+
+// The same when every move is exact in a single (DitherLevel 1 gives sixteenths): the sum of a
+// byte and such a move is then rounded once either way, so single arithmetic gives the same bytes.
+Trgba shiftColourBySingles(const Trgba& c, const Float4& moves)
+{
+    const Float4 sums = Float4{float(c.r), float(c.g), float(c.b), float(c.a)} + moves;
+    return limitToBytes(__builtin_convertvector(sums, Int4));
+}
+
+template <typename Moves, typename Shift>
+void shiftSamplesBy(TimgColorInfo& target, const Moves& moves, Shift&& shift)
+{
+    const Trgba one = shift(target.ci1.rgba, moves);
+    target.ci1.rgba = MakeRgba(one.r, one.g, one.b, 255);
+    for (TColorInfo15& sample : target.ci64) {
+        sample.rgba = shift(sample.rgba, moves);
+        sample.rgb = MakeAlphaColor(sample.rgba.r, sample.rgba.g, sample.rgba.b, sample.rgba.a);
+    }
+}
+
+// The error spreading of ShiftSignature64, in place: ci1 rgba and every ci64 rgba move, and each
+// ci64 rgb follows its rgba (even where the error is 0: after sampling, rgb still holds the
+// colour before the saturation step).
+void shiftSamples(TimgColorInfo& target, int dr, int dg, int db, float w)
+{
+    const Double4 moves{double(dr) * double(w), double(dg) * double(w), double(db) * double(w), 0.0};
+    const Float4 singleMoves = __builtin_convertvector(moves, Float4);
+    const Double4 roundTrip = __builtin_convertvector(singleMoves, Double4);
+    if (roundTrip[0] == moves[0] && roundTrip[1] == moves[1] && roundTrip[2] == moves[2])
+        shiftSamplesBy(target, singleMoves, shiftColourBySingles);
+    else
+        shiftSamplesBy(target, moves, shiftColour);
+}
+
+// The colour error of a cell against its tile's unturned signature, measured on ci1.
+struct ColourError {
+    int dr, dg, db;
+};
+
+ColourError colourError(const TimgColorInfo& source, const TimgColorInfo& tile)
+{
+    return {source.ci1.rgba.r - tile.ci1.rgba.r, source.ci1.rgba.g - tile.ci1.rgba.g,
+            source.ci1.rgba.b - tile.ci1.rgba.b};
 }
 
 }  // namespace
@@ -67,19 +119,9 @@ void Cell_SetTile_R(const SearchContext& ctx, TCell& cell, int TileID, int Rid)
 TimgColorInfo ShiftSignature64(const TimgColorInfo& source, const TimgColorInfo& tile,
                                const TimgColorInfo& target, float w)
 {
-    const int dr = source.ci1.rgba.r - tile.ci1.rgba.r;
-    const int dg = source.ci1.rgba.g - tile.ci1.rgba.g;
-    const int db = source.ci1.rgba.b - tile.ci1.rgba.b;
+    const ColourError e = colourError(source, tile);
     TimgColorInfo shifted = target;
-    const Trgba& c1 = target.ci1.rgba;
-    shifted.ci1.rgba = MakeRgba(shiftChannel(c1.r, dr, w), shiftChannel(c1.g, dg, w), shiftChannel(c1.b, db, w), 255);
-    for (TColorInfo15& sample : shifted.ci64) {
-        Trgba& c = sample.rgba;
-        c.r = shiftChannel(c.r, dr, w);
-        c.g = shiftChannel(c.g, dg, w);
-        c.b = shiftChannel(c.b, db, w);
-        sample.rgb = MakeAlphaColor(c.r, c.g, c.b, c.a);
-    }
+    shiftSamples(shifted, e.dr, e.dg, e.db, w);
     return shifted;
 }
 
@@ -88,11 +130,11 @@ void Cell_SetDither_R(const SearchContext& ctx, int x, int y)
     if (!ctx.opt.Dither) return;
     auto& cells = ctx.project.Cells;
     const TCell& cell = cells[y][x];
-    const TimgColorInfo& tileSignature = heldTile(ctx.lib, cell.TileID).ICinfo[0];
+    const ColourError e = colourError(cell.ICinfo, heldTile(ctx.lib, cell.TileID).ICinfo[0]);
     const int Hcc = ctx.project.cfg.Hcc, Vcc = ctx.project.cfg.Vcc;
     const auto spread = [&](TCell& target, int sixteenths) {
         const float w = static_cast<float>(double(ctx.opt.DitherLevel) * sixteenths / 16.0);
-        target.ICinfo = ShiftSignature64(cell.ICinfo, tileSignature, target.ICinfo, w);
+        shiftSamples(target.ICinfo, e.dr, e.dg, e.db, w);
     };
     // Floyd-Steinberg: the error flows right and down, into the cells a scan-line pass meets later.
     if (x + 1 < Hcc) spread(cells[y][x + 1], 7);
@@ -106,6 +148,6 @@ void Cell_SetDither_addonR(const SearchContext& ctx, int ID)
     if (!ctx.opt.Dither || ID + 1 >= ctx.project.cfg.AddonTilesCount) return;
     TCell& next = ctx.project.addon(ID + 1);  // first: allocating it may move the entries
     const TCell& cell = ctx.project.addon(ID);
-    const TimgColorInfo& tileSignature = heldTile(ctx.lib, cell.TileID).ICinfo[0];
-    next.ICinfo = ShiftSignature64(cell.ICinfo, tileSignature, next.ICinfo, ctx.opt.DitherLevel);
+    const ColourError e = colourError(cell.ICinfo, heldTile(ctx.lib, cell.TileID).ICinfo[0]);
+    shiftSamples(next.ICinfo, e.dr, e.dg, e.db, ctx.opt.DitherLevel);
 }

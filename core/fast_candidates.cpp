@@ -3,12 +3,8 @@
 #include "tilelib/tile_library.h"
 
 #include <algorithm>
-#include <climits>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define CORVANE_X86 1
-#endif
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -45,74 +41,50 @@ const Trgba& sampleColour(const TimgColorInfo& s, int i)
     return k < 0 ? s.ci1.rgba : s.ci64[k].rgba;
 }
 
-// The dot products: sum over the packed vectors of a[i] * b[i], exact in 32 bits since
-// |a| <= 2550 and 0 <= b <= 255.
-#ifndef CORVANE_X86
-int32_t dotScalar(const int16_t* a, const int16_t* b)
+// Calls f(sample index, weight, {r, g, b}) for each packed sample of a signature.
+template <typename F> void forEachSample(const TimgColorInfo& signature, F&& f)
 {
-    int32_t sum = 0;
-    for (int i = 0; i < kPackedLength; ++i) sum += int32_t(a[i]) * b[i];
-    return sum;
-}
-#else
-int32_t dotSse2(const int16_t* a, const int16_t* b)
-{
-    __m128i acc0 = _mm_setzero_si128(), acc1 = _mm_setzero_si128();
-    for (int i = 0; i < kPackedLength; i += 16) {
-        const __m128i a0 = _mm_load_si128(reinterpret_cast<const __m128i*>(a + i));
-        const __m128i a1 = _mm_load_si128(reinterpret_cast<const __m128i*>(a + i + 8));
-        const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 8));
-        acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(a0, b0));
-        acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(a1, b1));
+    for (int i = 0; i < kSamples.count; ++i) {
+        const Trgba& c = sampleColour(signature, i);
+        const int rgb[3] = {c.r, c.g, c.b};
+        f(i, kSamples.weight[i], rgb);
     }
-    __m128i acc = _mm_add_epi32(acc0, acc1);
-    acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(1, 0, 3, 2)));
-    acc = _mm_add_epi32(acc, _mm_shuffle_epi32(acc, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_cvtsi128_si32(acc);
 }
 
-__attribute__((target("avx2"))) int32_t dotAvx2(const int16_t* a, const int16_t* b)
+// The six moments of a signature from its weighted channel sums and sums of squares:
+// sqrt(W) x mean and sqrt(spread) per channel (see the header), formed in double.
+void momentsOf(const int64_t sum[3], const int64_t sumOfSquares[3], float moments[kMoments])
 {
-    __m256i acc0 = _mm256_setzero_si256(), acc1 = _mm256_setzero_si256();
-    for (int i = 0; i < kPackedLength; i += 32) {
-        const __m256i a0 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i));
-        const __m256i a1 = _mm256_load_si256(reinterpret_cast<const __m256i*>(a + i + 16));
-        const __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
-        const __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + 16));
-        acc0 = _mm256_add_epi32(acc0, _mm256_madd_epi16(a0, b0));
-        acc1 = _mm256_add_epi32(acc1, _mm256_madd_epi16(a1, b1));
+    const double rootW = std::sqrt(double(kWeightSum));
+    for (int ch = 0; ch < 3; ++ch) {
+        const int64_t spreadTimesW = kWeightSum * sumOfSquares[ch] - sum[ch] * sum[ch];  // exact, >= 0
+        moments[ch] = static_cast<float>(double(sum[ch]) / rootW);
+        moments[3 + ch] = static_cast<float>(std::sqrt(double(spreadTimesW) / double(kWeightSum)));
     }
-    const __m256i acc = _mm256_add_epi32(acc0, acc1);
-    __m128i s = _mm_add_epi32(_mm256_castsi256_si128(acc), _mm256_extracti128_si256(acc, 1));
-    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(1, 0, 3, 2)));
-    s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_cvtsi128_si32(s);
-}
-#endif
-
-using DotFunction = int32_t (*)(const int16_t*, const int16_t*);
-
-// Wider vectors when the processor has them; the shipped build assumes only the baseline set.
-DotFunction chooseDot()
-{
-#ifdef CORVANE_X86
-    __builtin_cpu_init();  // this runs among the static constructors, before the runtime does it
-    if (__builtin_cpu_supports("avx2")) return dotAvx2;
-    return dotSse2;
-#else
-    return dotScalar;
-#endif
 }
 
-const DotFunction dot = chooseDot();
+// Four floats side by side; GCC and Clang turn the arithmetic into vector instructions of the
+// baseline set (SSE2 on x86-64).
+using Float4 = float __attribute__((vector_size(16)));
 
-int64_t square(int64_t x) { return x * x; }
-
-// Distance of v from the interval [low, high], 0 inside.
-int64_t outside(int64_t v, int64_t low, int64_t high)
+Float4 load4(const float* p)
 {
-    return v < low ? low - v : (v > high ? v - high : 0);
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
+Float4 splat(float x) { return Float4{x, x, x, x}; }
+Float4 max4(Float4 a, Float4 b) { return a > b ? a : b; }
+
+// A squared distance of moments made safe to compare with whole differences. The moments are
+// floats (relative error 6e-8, at most about 3e-4 absolute), so the computed distance may exceed
+// the true one by up to about 3e-3 x its root plus 4e-7 x itself; the margin is larger for every
+// size. The comparisons themselves are made in double: differences above 2^24 are not exact in a float.
+Float4 conservative(Float4 squaredDistance)
+{
+    return squaredDistance * splat(1.0f - 1e-5f) - splat(1.0f);
 }
 
 // Entries ordered by (diff, tile index): the order of the full candidate list.
@@ -126,120 +98,115 @@ bool rankedBefore(int diffA, int tileA, int diffB, int tileB)
 CellProbe makeCellProbe(const TimgColorInfo& signature)
 {
     CellProbe p{};
-    for (int i = 0; i < kSamples.count; ++i) {
-        const Trgba& c = sampleColour(signature, i);
-        const int w = kSamples.weight[i];
-        const int v[3] = {c.r, c.g, c.b};
+    int64_t sum[3] = {}, sumOfSquares[3] = {};
+    forEachSample(signature, [&](int i, int w, const int rgb[3]) {
         for (int ch = 0; ch < 3; ++ch) {
-            p.weighted[3 * i + ch] = static_cast<int16_t>(w * v[ch]);
-            p.selfTerm += int64_t(w) * v[ch] * v[ch];
-            p.channelSum[ch] += int64_t(w) * v[ch];
+            p.weighted[3 * i + ch] = static_cast<int16_t>(w * rgb[ch]);
+            sum[ch] += int64_t(w) * rgb[ch];
+            sumOfSquares[ch] += int64_t(w) * rgb[ch] * rgb[ch];
         }
-    }
+    });
+    p.selfTerm = sumOfSquares[0] + sumOfSquares[1] + sumOfSquares[2];
+    momentsOf(sum, sumOfSquares, p.moments);
     return p;
 }
 
 PackedTiles::PackedTiles(const TTilelib& lib)
     : count_(std::clamp(lib.Count, 0, kTileSlots)),
+      paddedCount_((count_ + 3) / 4 * 4),
       values_(static_cast<size_t>(count_) * kRotations * kPackedLength, 0),
-      rotations_(static_cast<size_t>(count_) * kRotations),
-      boxes_(static_cast<size_t>(count_))
+      selfTerms_(static_cast<size_t>(count_) * kRotations),
+      // Padding tiles get an empty range far away, so their bounds are huge and never used.
+      boxLow_(static_cast<size_t>(kMoments) * paddedCount_, 1e9f),
+      boxHigh_(static_cast<size_t>(kMoments) * paddedCount_, 1e9f)
 {
     for (int t = 0; t < count_; ++t) {
-        TileBox& box = boxes_[t];
-        for (int ch = 0; ch < 3; ++ch) {
-            box.low[ch] = INT64_MAX;
-            box.high[ch] = INT64_MIN;
-        }
+        float moments[kMoments][kRotations];
         for (int k = 0; k < kRotations; ++k) {
-            const TimgColorInfo& sig = lib.items[t].ICinfo[1 + k];
-            int16_t* v = &values_[(static_cast<size_t>(t) * kRotations + k) * kPackedLength];
-            Rotation& rot = rotations_[static_cast<size_t>(t) * kRotations + k];
-            rot = {};
-            for (int i = 0; i < kSamples.count; ++i) {
-                const Trgba& c = sampleColour(sig, i);
-                const int w = kSamples.weight[i];
-                const int ch3[3] = {c.r, c.g, c.b};
+            int16_t* v = &values_[slot(t, k) * kPackedLength];
+            int64_t sum[3] = {}, sumOfSquares[3] = {};
+            forEachSample(lib.items[t].ICinfo[1 + k], [&](int i, int w, const int rgb[3]) {
                 for (int ch = 0; ch < 3; ++ch) {
-                    v[3 * i + ch] = static_cast<int16_t>(ch3[ch]);
-                    rot.selfTerm += int64_t(w) * ch3[ch] * ch3[ch];
-                    rot.channelSum[ch] += int64_t(w) * ch3[ch];
+                    v[3 * i + ch] = static_cast<int16_t>(rgb[ch]);
+                    sum[ch] += int64_t(w) * rgb[ch];
+                    sumOfSquares[ch] += int64_t(w) * rgb[ch] * rgb[ch];
                 }
-            }
-            for (int ch = 0; ch < 3; ++ch) {
-                box.low[ch] = std::min(box.low[ch], rot.channelSum[ch]);
-                box.high[ch] = std::max(box.high[ch], rot.channelSum[ch]);
-            }
+            });
+            selfTerms_[slot(t, k)] = sumOfSquares[0] + sumOfSquares[1] + sumOfSquares[2];
+            float turned[kMoments];
+            momentsOf(sum, sumOfSquares, turned);
+            for (int i = 0; i < kMoments; ++i) moments[i][k] = turned[i];
+        }
+        for (int i = 0; i < kMoments; ++i) {
+            const auto [low, high] = std::minmax_element(std::begin(moments[i]), std::end(moments[i]));
+            boxLow_[static_cast<size_t>(i) * paddedCount_ + t] = *low;
+            boxHigh_[static_cast<size_t>(i) * paddedCount_ + t] = *high;
         }
     }
 }
 
-int PackedTiles::difference(const CellProbe& probe, int t, int k) const
+void PackedTiles::differences(const CellProbe& probe, int t, int diff[kRotations]) const
 {
-    const Rotation& rot = rotations_[static_cast<size_t>(t) * kRotations + k];
-    return static_cast<int>(probe.selfTerm + rot.selfTerm - 2 * int64_t(dot(probe.weighted, values(t, k))));
+    int32_t crossTerms[kRotations];
+    packedDots(probe.weighted, &values_[slot(t, 0) * kPackedLength], crossTerms);
+    for (int k = 0; k < kRotations; ++k)
+        diff[k] = static_cast<int>(probe.selfTerm + selfTerms_[slot(t, k)] - 2 * int64_t(crossTerms[k]));
+}
+
+void PackedTiles::tileBounds(const CellProbe& probe, float* bounds) const
+{
+    for (int t = 0; t < paddedCount_; t += 4) {
+        Float4 sum = {};
+        for (int i = 0; i < kMoments; ++i) {
+            const Float4 p = splat(probe.moments[i]);
+            const Float4 low = load4(&boxLow_[static_cast<size_t>(i) * paddedCount_ + t]);
+            const Float4 high = load4(&boxHigh_[static_cast<size_t>(i) * paddedCount_ + t]);
+            const Float4 gap = max4(max4(low - p, p - high), Float4{});
+            sum += gap * gap;
+        }
+        store4(bounds + t, conservative(sum));
+    }
 }
 
 int PackedTiles::rank(const CellProbe& probe, const uint8_t* eligible, int keep,
                       TGoodTileList::Entry* out) const
 {
-    // Bounds are kept multiplied by the weight sum, so every comparison is exact in integers:
-    // difference >= bound / kWeightSum, hence bound > diff * kWeightSum proves difference > diff.
-    struct Candidate {
-        int64_t bound;
-        int tile;
-    };
-    Candidate candidates[kTileSlots];
-    int n = 0;
+    float bounds[kTileSlots + 3];
+    tileBounds(probe, bounds);
+
+    // The `keep` best-bounded eligible tiles are measured first, so the worst kept difference is
+    // tight from the start and most other tiles fail their bound. Any evaluation order gives the
+    // same list: it is keyed by (difference, tile index), and a tile is skipped only when its
+    // bound exceeds the worst kept difference (an equal difference from a lower index would enter).
+    int seeds[TGoodTileList::kCapacity];
+    int seedCount = 0, n = 0;
     for (int t = 0; t < count_; ++t) {
         if (!eligible[t]) continue;
-        const TileBox& box = boxes_[t];
-        int64_t bound = 0;
-        for (int ch = 0; ch < 3; ++ch)
-            bound += square(outside(probe.channelSum[ch], box.low[ch], box.high[ch]));
-        candidates[n++] = {bound, t};
+        ++n;
+        if (seedCount == keep && bounds[t] >= bounds[seeds[keep - 1]]) continue;
+        int pos = seedCount < keep ? seedCount++ : keep - 1;
+        for (; pos > 0 && bounds[seeds[pos - 1]] > bounds[t]; --pos) seeds[pos] = seeds[pos - 1];
+        seeds[pos] = t;
     }
-    if (n == 0) return 0;
-    const int kept = std::min(keep, n);
-
-    // The best-bounded tiles first, so the worst kept difference tightens early and the rest
-    // mostly fail their bound. Any evaluation order gives the same list: it is keyed by
-    // (difference, tile index), and a tile is only skipped when it provably ranks after the worst kept.
-    if (n > kept)
-        std::nth_element(candidates, candidates + kept, candidates + n,
-                         [](const Candidate& a, const Candidate& b) { return a.bound < b.bound; });
 
     int m = 0;  // entries in out, sorted
-    for (int i = 0; i < n; ++i) {
-        const int t = candidates[i].tile;
-        const bool full = m == kept;
-        const int64_t limit = full ? int64_t(out[m - 1].diff) * kWeightSum : INT64_MAX;
-        if (candidates[i].bound > limit) continue;
-
-        int best = INT_MAX, bestRotation = 0;
-        for (int k = 0; k < kRotations; ++k) {
-            const Rotation& rot = rotations_[static_cast<size_t>(t) * kRotations + k];
-            int64_t bound = 0;
-            for (int ch = 0; ch < 3; ++ch) bound += square(probe.channelSum[ch] - rot.channelSum[ch]);
-            // A rotation that cannot reach the list, or cannot beat a smaller rotation id of
-            // this tile (an equal difference keeps the smaller id), is not worth its product.
-            if (bound > limit || (best != INT_MAX && bound >= int64_t(best) * kWeightSum)) continue;
-            const int d = difference(probe, t, k);
-            if (d < best) {
-                best = d;
-                bestRotation = k;
-            }
-        }
-        if (best == INT_MAX) continue;
-        if (full && !rankedBefore(best, t, out[m - 1].diff, out[m - 1].tileid)) continue;
-
-        int pos = full ? m - 1 : m;  // a full list drops its last entry
-        while (pos > 0 && rankedBefore(best, t, out[pos - 1].diff, out[pos - 1].tileid)) {
-            out[pos] = out[pos - 1];
-            --pos;
-        }
-        out[pos] = {t, bestRotation, best};
-        if (!full) ++m;
-    }
+    const auto consider = [&](int t) {
+        const bool full = m == seedCount;
+        if (full && double(bounds[t]) > double(out[m - 1].diff)) return;
+        int diff[kRotations];
+        differences(probe, t, diff);
+        int rotation = 0;  // the first of the smallest: ties keep the smaller rotation id
+        for (int k = 1; k < kRotations; ++k)
+            if (diff[k] < diff[rotation]) rotation = k;
+        const int d = diff[rotation];
+        if (full && !rankedBefore(d, t, out[m - 1].diff, out[m - 1].tileid)) return;
+        int pos = full ? m - 1 : m++;  // a full list drops its last entry
+        for (; pos > 0 && rankedBefore(d, t, out[pos - 1].diff, out[pos - 1].tileid); --pos) out[pos] = out[pos - 1];
+        out[pos] = {t, rotation, d};
+    };
+    for (int i = 0; i < seedCount; ++i) consider(seeds[i]);
+    for (int i = 0; i < seedCount; ++i) bounds[seeds[i]] = INFINITY;  // measured already
+    for (int t = 0; t < count_; ++t)
+        if (eligible[t]) consider(t);
     return n;
 }

@@ -2,6 +2,7 @@
 #include "bench/support/reference_search.h"
 #include "core/candidates.h"
 #include "core/errors.h"
+#include "core/signature_dot.h"
 #include "imaging/color_signature.h"
 #include "support/engine_world.h"
 
@@ -106,15 +107,20 @@ TEST(GetGoodTileList, MatchesThePlainRankingOnLargeAndTieHeavyLibraries)
         for (int t = 0; t < c.tiles; t += 4) w.lib->items[t].UseCount = t % 3;
         for (int k = 0; k < 30; k += 4) w.project->Cells[k / 6][k % 6].TileID = (k * 7) % c.tiles;
 
-        for (int r = 0; r < 5; ++r)
-            for (int col = 0; col < 6; ++col)
-                for (bool bypass : {false, true}) {
-                    const TCell& cell = w.project->Cells[r][col];
-                    TGoodTileList fast, plain;
-                    GetGoodTileList(w.ctx(), cell, fast, bypass);
-                    reference::GetGoodTileList(w.ctx(), cell, plain, bypass);
-                    ASSERT_EQ(entries(fast), entries(plain)) << "cell " << col << "," << r << " bypass " << bypass;
-                }
+        for (bool wide : {true, false}) {
+            allowWideVectors(wide);  // both instruction sets the ranking may run on
+            for (int r = 0; r < 5; ++r)
+                for (int col = 0; col < 6; ++col)
+                    for (bool bypass : {false, true}) {
+                        const TCell& cell = w.project->Cells[r][col];
+                        TGoodTileList fast, plain;
+                        GetGoodTileList(w.ctx(), cell, fast, bypass);
+                        reference::GetGoodTileList(w.ctx(), cell, plain, bypass);
+                        ASSERT_EQ(entries(fast), entries(plain))
+                            << "cell " << col << "," << r << " bypass " << bypass << " wide " << wide;
+                    }
+        }
+        allowWideVectors(true);
     }
 }
 

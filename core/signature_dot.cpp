@@ -1,0 +1,96 @@
+#include "core/signature_dot.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define CORVANE_X86 1
+#endif
+
+namespace {
+
+static_assert(kRotations % 4 == 0 && kPackedLength % 32 == 0);
+
+#ifdef CORVANE_X86
+// The four lane sums of a, b, c, d, side by side.
+__m128i laneSums(__m128i a, __m128i b, __m128i c, __m128i d)
+{
+    const __m128i ab = _mm_add_epi32(_mm_unpacklo_epi32(a, b), _mm_unpackhi_epi32(a, b));
+    const __m128i cd = _mm_add_epi32(_mm_unpacklo_epi32(c, d), _mm_unpackhi_epi32(c, d));
+    return _mm_add_epi32(_mm_unpacklo_epi64(ab, cd), _mm_unpackhi_epi64(ab, cd));
+}
+
+// Four turns at a time, so each probe vector is loaded once per four products.
+void dotsSse2(const int16_t* probe, const int16_t* tile, int32_t out[kRotations])
+{
+    for (int k = 0; k < kRotations; k += 4) {
+        const int16_t* t = tile + k * kPackedLength;
+        __m128i acc[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+        for (int i = 0; i < kPackedLength; i += 8) {
+            const __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(probe + i));
+            for (int r = 0; r < 4; ++r) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + r * kPackedLength + i));
+                acc[r] = _mm_add_epi32(acc[r], _mm_madd_epi16(p, v));
+            }
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), laneSums(acc[0], acc[1], acc[2], acc[3]));
+    }
+}
+
+// The probe stays in five registers for all twelve turns.
+__attribute__((target("avx2"))) void dotsAvx2(const int16_t* probe, const int16_t* tile, int32_t out[kRotations])
+{
+    constexpr int kVectors = kPackedLength / 16;
+    __m256i p[kVectors];
+    for (int j = 0; j < kVectors; ++j) p[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(probe + 16 * j));
+    for (int k = 0; k < kRotations; k += 4) {
+        __m256i acc[4];
+        for (int r = 0; r < 4; ++r) {
+            const int16_t* t = tile + (k + r) * kPackedLength;
+            acc[r] = _mm256_madd_epi16(p[0], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t)));
+            for (int j = 1; j < kVectors; ++j)
+                acc[r] = _mm256_add_epi32(acc[r], _mm256_madd_epi16(p[j], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 16 * j))));
+        }
+        // hadd twice leaves, per 128-bit half, the four turns' partial sums; the halves add up.
+        const __m256i h = _mm256_hadd_epi32(_mm256_hadd_epi32(acc[0], acc[1]), _mm256_hadd_epi32(acc[2], acc[3]));
+        const __m128i sums = _mm_add_epi32(_mm256_castsi256_si128(h), _mm256_extracti128_si256(h, 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), sums);
+    }
+}
+#else
+void dotsScalar(const int16_t* probe, const int16_t* tile, int32_t out[kRotations])
+{
+    for (int k = 0; k < kRotations; ++k) {
+        int32_t sum = 0;
+        for (int i = 0; i < kPackedLength; ++i) sum += int32_t(probe[i]) * tile[k * kPackedLength + i];
+        out[k] = sum;
+    }
+}
+#endif
+
+using DotsFunction = void (*)(const int16_t*, const int16_t*, int32_t*);
+
+// The shipped build assumes only the baseline instruction set; AVX2 is chosen at run time.
+DotsFunction chooseDots(bool allowWide)
+{
+#ifdef CORVANE_X86
+    __builtin_cpu_init();  // this may run among the static constructors, before the runtime does it
+    if (allowWide && __builtin_cpu_supports("avx2")) return dotsAvx2;
+    return dotsSse2;
+#else
+    (void)allowWide;
+    return dotsScalar;
+#endif
+}
+
+DotsFunction chosenDots = chooseDots(true);
+
+}  // namespace
+
+void packedDots(const int16_t* probe, const int16_t* tile, int32_t out[kRotations])
+{
+    chosenDots(probe, tile, out);
+}
+
+void allowWideVectors(bool allow)
+{
+    chosenDots = chooseDots(allow);
+}
