@@ -1,0 +1,190 @@
+#include "core/cell_repaint.h"
+
+#include "core/cell_drawing.h"
+#include "core/final_render.h"
+#include "core/tile_photo.h"
+#include "imaging/smooth_draw.h"
+#include "patterns/cell_shapes.h"
+
+#include <QPainter>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace {
+
+// The full render prepares no tile bitmap with a longer side than this (larger cells keep their
+// aspect); the repaint must prepare the same bitmaps to give the same pixels.
+constexpr int kMaxPreparedSide = 2048;
+
+bool hasLibraryTile(const TCell& cell, const TTilelib& lib)
+{
+    return cell.TileID >= 0 && cell.TileID < std::min<int>(lib.Count, kTileSlots);
+}
+
+// The size the full render prepares every tile bitmap at, empty when the cells have no pixel size.
+QSize preparedTileSize(const TprojectCFG& cfg)
+{
+    const double w = std::trunc(cfg.CellWdPx) * 4, h = std::trunc(cfg.CellHtPx) * 4;
+    if (!(w >= 4 && h >= 4) || !std::isfinite(w) || !std::isfinite(h)) return {};
+    const double longest = std::max(w, h);
+    if (longest <= kMaxPreparedSide) return QSize(int(w), int(h));
+    const double k = kMaxPreparedSide / longest;
+    return QSize(std::max(1, int(w * k)), std::max(1, int(h * k)));
+}
+
+// One tile drawing of the photo mosaic: the cell, the mask it is cut with, turned or not.
+struct TileOp {
+    const TCell* cell;
+    const QImage* mask;
+    bool turned;
+};
+
+// The drawings of the photo mosaic that involve `cells` (enabled, holding a library tile), in the
+// order the full render paints them: by tile, then in a grid layout group by group (a cell whose
+// shape several groups share is painted once per such group), cells in the order given.
+std::vector<TileOp> tileOpsInRenderOrder(const RenderContext& ctx, const std::vector<const TCell*>& cells,
+                                         std::vector<QImage>& masks)
+{
+    std::vector<TileOp> ops;
+    std::vector<int> tiles;
+    for (const TCell* cell : cells) tiles.push_back(cell->TileID);
+    std::sort(tiles.begin(), tiles.end());
+    tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+
+    const TMosaicProject& project = ctx.project;
+    if (project.cfg.ProjectPatternType == kLayoutGrid) {
+        const TpatternCfg& pattern = project.patterncfg;
+        const int groupRows = std::clamp<int>(pattern.VertGroupCount, 0, 8);
+        const int groupColumns = std::clamp<int>(pattern.HorzGroupCount, 0, 8);
+        std::vector<int> shapes;
+        masks.reserve(size_t(groupRows * groupColumns));
+        for (int gr = 0; gr < groupRows; ++gr)
+            for (int gc = 0; gc < groupColumns; ++gc) {
+                shapes.push_back(pattern.CellGroup[gr][gc].Shape);
+                masks.push_back(ctx.CellShapeMask[gr][gc]);
+                if (masks.back().isNull()) DrawShapeMask(shapes.back(), masks.back());
+            }
+        for (int t : tiles)
+            for (size_t g = 0; g < shapes.size(); ++g)
+                for (const TCell* cell : cells)
+                    if (cell->TileID == t && cell->CellShape == shapes[g])
+                        ops.push_back({cell, &masks[g], std::abs(cell->Rotate) >= 0.01});
+    } else if (project.cfg.ProjectPatternType == kLayoutCircles) {
+        masks.emplace_back();
+        DrawShapeMask(project.cfg.BaseTileShape, masks.back());
+        for (int t : tiles)
+            for (const TCell* cell : cells)
+                if (cell->TileID == t) ops.push_back({cell, &masks.back(), cell->Rotate != 0});
+    }
+    return ops;
+}
+
+// Every cell in use, grid cells row by row then addon cells, whose reach meets `area`.
+std::vector<const TCell*> cellsReaching(const TMosaicProject& project, const QRectF& area, double scale)
+{
+    std::vector<const TCell*> cells;
+    project.forEachCell([&](const TCell& cell) {
+        if (cellReach(project.cfg, cell, scale).intersects(area)) cells.push_back(&cell);
+    });
+    return cells;
+}
+
+void paintTiles(const RenderContext& ctx, QPainter& canvas, double scale, const std::vector<const TCell*>& reaching)
+{
+    std::vector<const TCell*> tiled;
+    for (const TCell* cell : reaching)
+        if (cell->enable && hasLibraryTile(*cell, ctx.tilelib)) tiled.push_back(cell);
+    const QSize size = preparedTileSize(ctx.project.cfg);
+    if (tiled.empty() || size.isEmpty()) return;
+
+    std::vector<QImage> masks;
+    std::map<int, QImage> bases;  // each photo read once
+    canvas.save();
+    canvas.setOpacity(1.0);
+    for (const TileOp& op : tileOpsInRenderOrder(ctx, tiled, masks)) {
+        const TCell& cell = *op.cell;
+        auto found = bases.find(cell.TileID);
+        if (found == bases.end())
+            found = bases.emplace(cell.TileID, loadTileBase(ctx.tilelib.GetFullName(cell.TileID), size.width(),
+                                                            size.height(), ctx.RenderOption.GrayTiles,
+                                                            FinalRenderTuning{}.reducedDecode))
+                        .first;
+        if (found->second.isNull()) continue;
+        const QImage tile = prepareCellTile(found->second, ctx.tilelib.items[cell.TileID].ICinfo[0], cell,
+                                            ctx.RenderOption, ctx.mi_crop, ctx.mi_cropScale, *op.mask);
+        // Drawn and turned as premultiplied pixels, as the full render draws them.
+        QImage placed = tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (op.turned && cell.Rotate != 0)
+            placed = placed.transformed(QTransform().rotateRadians(cell.Rotate), Qt::SmoothTransformation);
+        const QRectF target =
+            tileTarget(cell, tile.size(), placed.size(), ctx.project.cfg.CellWdf, scale, op.turned);
+        drawImageSmooth(canvas, target, placed, QRectF(placed.rect()));
+    }
+    canvas.restore();
+}
+
+void paintCellView(const RenderContext& ctx, QPainter& canvas, int drawMode, double scale,
+                   const std::vector<const TCell*>& reaching)
+{
+    canvas.setRenderHint(QPainter::Antialiasing, true);
+    canvas.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const TCell* cell : reaching) drawCellInMode(ctx, canvas, *cell, drawMode, scale, QPointF());
+}
+
+}  // namespace
+
+QRectF cellReach(const TprojectCFG& cfg, const TCell& cell, double scale)
+{
+    const TRectF& r = cell.CellRectReal;
+    const double rectDiagonal = std::hypot(double(r.width()), double(r.height()));
+    // A turned tile is drawn CellWdf wide at the proportions of the prepared bitmap.
+    const QSize prepared = preparedTileSize(cfg);
+    const double tileDiagonal =
+        prepared.isEmpty() ? 0.0
+                           : std::hypot(cfg.CellWdf, cfg.CellWdf * prepared.height() / prepared.width());
+    const double radius = std::max(rectDiagonal, tileDiagonal) / 2 * std::abs(scale) + 1;
+    const QPointF centre(cell.CellCenterReal.X * scale, cell.CellCenterReal.Y * scale);
+    QRectF reach(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    // A cell whose centre is not that of its rectangle still covers its rectangle.
+    return reach.united(QRectF(QPointF(r.Left * scale, r.Top * scale), QPointF(r.Right * scale, r.Bottom * scale))
+                            .normalized()
+                            .adjusted(-1, -1, 1, 1));
+}
+
+QRect RepaintViewArea(const RenderContext& ctx, QImage& bitmap, int drawMode, double scale, const QRectF& area)
+{
+    if (bitmap.isNull() || !area.isValid()) return {};
+    const double dpr = bitmap.devicePixelRatio() > 0 ? bitmap.devicePixelRatio() : 1.0;
+    const QRectF onDevice(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr);
+    const QRect pixels = onDevice.toAlignedRect().intersected(bitmap.rect());
+    if (pixels.isEmpty()) return {};
+
+    // The part is drawn on premultiplied pixels, as the whole view is, then stored back straight.
+    QImage part(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    part.setDevicePixelRatio(dpr);
+    part.fill(Qt::white);
+    {
+        QPainter canvas(&part);
+        canvas.translate(-pixels.x() / dpr, -pixels.y() / dpr);
+        const QRectF logical(pixels.x() / dpr, pixels.y() / dpr, pixels.width() / dpr, pixels.height() / dpr);
+        canvas.setClipRect(logical);
+        const std::vector<const TCell*> reaching = cellsReaching(ctx.project, logical, scale);
+        if (drawMode == kDrawTilePhotos) {
+            drawFinalBackground(ctx, canvas, QRectF(0, 0, bitmap.width() / dpr, bitmap.height() / dpr));
+            paintTiles(ctx, canvas, scale, reaching);
+        } else {
+            paintCellView(ctx, canvas, drawMode, scale, reaching);
+        }
+    }
+    part.convertTo(bitmap.format());
+    const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+    if (bitmap.depth() != 32 || part.depth() != 32) return {};
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(bitmap.scanLine(pixels.y() + y) + qsizetype(pixels.x()) * 4, part.constScanLine(y),
+                    size_t(rowBytes));
+    return pixels;
+}
