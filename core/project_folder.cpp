@@ -47,17 +47,29 @@ bool sameFile(const QString& a, const QString& b)
 
 void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaicPicture)
 {
+    NullProgress none;
+    SaveProjectTo(state, folder, mosaicPicture, none);
+}
+
+void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaicPicture, Progress& progress)
+{
     const QString root = QDir(folder).absolutePath();
     const QString ready = joinPath(root, QStringLiteral("ready"));
     if (!QDir().mkpath(ready)) throwFileError(ready, QStringLiteral("the folder cannot be created"));
 
     TTilelib& lib = *state.mtilelib;
+    const int steps = lib.Count + 4;   // the photos, then the library, two pictures and the project
+    progress.setRange(steps);
     for (int i = 0; i < lib.Count; ++i) {
+        progress.setValue(i);
+        progress.keepAlive();
         const QString from = lib.GetFullName(i);
         const QString to = joinPath(ready, lib.items[i].FileName.str());
         if (!sameFile(from, to)) copyFile(from, to);  // a second save into the same folder copies nothing
     }
 
+    progress.setValue(lib.Count);
+    progress.keepAlive();
     const ShortString<255> oldLibRoot = lib.cfg.Rootpath;
     lib.cfg.Rootpath.assign(root + QLatin1Char('/'));
     try {
@@ -66,7 +78,11 @@ void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaic
         lib.cfg.Rootpath = oldLibRoot;
         throw;
     }
+    progress.setValue(lib.Count + 1);
+    progress.keepAlive();
     SavePicture(state.mi_crop, joinPath(root, kMainImageFileName));
+    progress.setValue(lib.Count + 2);
+    progress.keepAlive();
 
     TMosaicProject& project = *state.mproject;
     const ShortString<250> oldRoot = project.cfg.RootPath;
@@ -77,7 +93,10 @@ void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaic
         project.cfg.RootPath = oldRoot;
         throw;
     }
+    progress.setValue(lib.Count + 3);
+    progress.keepAlive();
     SavePicture(mosaicPicture, joinPath(root, kMosaicPictureFileName));
+    progress.setValue(steps);
 }
 
 void LoadProjectFolder(CoreState& state, const QString& projectFile)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/core_state.h"
+#include "core/progress.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -19,6 +20,8 @@ QString SuggestProjectFolder(const QString& userProjectPath, const QString& name
 // beside its target and renamed into place. Saving into the folder the library already lives in
 // copies no photo onto itself. Throws CorvaneError naming the file or folder that failed; files
 // written before stay, and mtilelib and the project keep their former roots then.
+// Progress runs over the tile photos and the four files, keeping a window alive between them.
+void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaicPicture, Progress& progress);
 void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaicPicture);
 
 // Reads the project of `projectFile` ("Mosaic.Prj") with the library and main picture of its folder,

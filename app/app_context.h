@@ -1,0 +1,126 @@
+// What every window receives: the process-wide objects, the message and file-dialog interfaces,
+// the `--advanced` flag, the other windows, the main window's mosaic picture, the lock of the
+// commands that change the project, and the hooks through which windows built later join in.
+#pragma once
+
+#include "app/file_chooser.h"
+#include "app/messages.h"
+#include "app/window_progress.h"
+#include "core/core_state.h"
+
+#include <QByteArray>
+#include <QPointF>
+#include <QString>
+#include <functional>
+
+class PictureTarget;
+
+class MainWindow;
+class NewLibraryWindow;
+class LibraryBrowserWindow;
+class OverviewWindow;
+class SaveProjectWindow;
+class TilePickerWindow;
+class PosCardWindow;
+class TileCropWindow;
+class RobotCodeWindow;
+class GroutColorWindow;
+class TilePenWindow;
+class ProjectInfoWindow;
+class AboutWindow;
+class StartScreenWindow;
+class TileCountWindow;
+class NewProjectWizard;
+class WorkPlanWindow;
+class LibraryEditorWindow;
+class ColorRangeViewer;
+class DownloaderWindow;
+class ExtractWindow;
+
+// One pointer per window, in the order the windows are created at start-up; each stays null
+// until the window exists. Every window lives from start-up to the end of the program.
+struct AppWindows {
+    MainWindow* Form1 = nullptr;                   //  1 "Corvane v19.11"
+    NewLibraryWindow* FnewImglib = nullptr;        //  2 "Create New Image Lib"
+    LibraryBrowserWindow* fBrowseImglib = nullptr; //  3 "Cap Library"
+    OverviewWindow* foverview = nullptr;           //  4 "Monitor"
+    SaveProjectWindow* fSaveProject = nullptr;     //  5 "Save Mosaic Project"
+    TilePickerWindow* fCellEditor = nullptr;       //  6 "Tile Picker"
+    PosCardWindow* fPosCard = nullptr;             //  7 "Position Guide Card"
+    TileCropWindow* fCellImageEdit = nullptr;      //  8 "Image Editor"
+    RobotCodeWindow* frobotcode = nullptr;         //  9 "Robot Control Code Generator"
+    GroutColorWindow* fChangeGrout = nullptr;      // 10 "Change Grout Color"
+    TilePenWindow* ftilepen = nullptr;             // 11 "Tile Pen"
+    ProjectInfoWindow* fprojectInfo = nullptr;     // 12 "Project Info"
+    AboutWindow* fabout = nullptr;                 // 13 "About"
+    StartScreenWindow* fstartscreen = nullptr;     // 14 "Corvane"
+    TileCountWindow* ftilecount = nullptr;         // 15 "Tile count"
+    NewProjectWizard* fnewprojectADV = nullptr;    // 16 "Create Mosaic Project"
+    WorkPlanWindow* fworkplan2 = nullptr;          // 17 "Work Plan Generator"
+    LibraryEditorWindow* ftilelibeditor = nullptr; // 18 "Edit Cap Image Library"
+    ColorRangeViewer* fColorRangeViewer = nullptr; // 19 "Color Range Viewer"
+    DownloaderWindow* Fdownloader = nullptr;       // 20 "DLC Manager"
+    ExtractWindow* funzipper = nullptr;            // 21 "Package Extract"
+};
+
+// Start-up steps and commands that belong to windows built apart from the shell. A hook left
+// empty is skipped.
+struct AppHooks {
+    // Fills the wizard's library and pattern lists (loads the first library into mtilelib and a
+    // pattern into mproject.patterncfg) when not filled yet; start-up runs it before opening a project.
+    std::function<void()> fillWizardLists;
+    // Loads an embedded picture (PNG bytes) as the wizard's main picture.
+    std::function<void(const QByteArray& picture)> loadDefaultPicture;
+    // "New" / "New Mosaic": shows the wizard with the main window as parent.
+    std::function<void()> showWizard;
+    // A press on the mosaic while PickMode is set (tile picker) / while PenMode is set (tile pen),
+    // at picture coordinates.
+    std::function<void(QPointF)> pickCell;
+    std::function<void(QPointF)> penCell;
+    // The start screen's "Free DLC": shows the content-pack window with the main window as parent
+    // and loads the pack list.
+    std::function<void()> showContentPacks;
+};
+
+// Hands a folder, file or web address to the desktop (the shell's "open"). A relative path is
+// taken from the program's folder. Reports nothing when the desktop cannot open it.
+struct TMisc {
+    static void Open(const QString& sCommand);
+};
+
+// The product's web site and user forum. Until the project has a site of its own both open the
+// user guide installed beside the program.
+inline const QString kWebsiteAddress = QStringLiteral("docs/index.html");
+inline const QString kForumAddress = QStringLiteral("docs/index.html");
+
+struct AppContext {
+    AppContext(CoreState& state, Messages& messages, FileChooser& files, bool advanced)
+        : state(state), messages(messages), files(files), advanced(advanced) {}
+    AppContext(const AppContext&) = delete;
+    AppContext& operator=(const AppContext&) = delete;
+
+    CoreState& state;
+    Messages& messages;
+    FileChooser& files;
+    // `corvane --advanced`: every control the layout hides is shown.
+    const bool advanced;
+    AppWindows windows;
+    AppHooks hooks;
+    // The commands that change the project or its library; held while a long operation runs.
+    CommandLock commands;
+    // Image1 of the main window, where the mosaic is drawn; set when the main window is created.
+    PictureTarget* mainPicture = nullptr;
+    // TMisc::Open by default; tests record what would be opened.
+    std::function<void(const QString&)> openInShell = &TMisc::Open;
+};
+
+inline const QString kNotRenderedMessage = QStringLiteral("Mosaic project not rendered yet!");
+
+// The application's general error handler around one command: runs `command`; an error it raises
+// (CorvaneError or any std::exception) ends the command and is shown as one error message with its
+// text. Returns false when the command ended with an error.
+bool runCommand(Messages& messages, const std::function<void()>& command);
+
+// The gate of the editing and output commands: true when a mosaic has been made or opened;
+// otherwise shows "Mosaic project not rendered yet!" and returns false.
+bool renderedGate(AppContext& ctx);

@@ -1,0 +1,401 @@
+#include "app/main_window.h"
+
+#include "app/command_icons.h"
+#include "app/overview_window.h"
+#include "app/save_project_window.h"
+#include "app/about_window.h"
+#include "core/errors.h"
+#include "core/picture_files.h"
+#include "core/project_folder.h"
+#include "core/render_view.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The commands of each page in the window's order; commands added later find their place here.
+const QMap<QString, QStringList>& pageOrder()
+{
+    static const QMap<QString, QStringList> order = {
+        {MainWindow::kPageProject, {"Save Pic", "Save", "Open", "New"}},
+        {MainWindow::kPageView,
+         {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color", "Source Color"}},
+        {MainWindow::kPageEdit, {"Tile Stastics", "Pen", "Select", "Grout Color"}},
+        {MainWindow::kPageManualAssemble, {"Work Plan"}},
+        {MainWindow::kPageRoboticAssemble, {"Control Code Generator"}},
+        {MainWindow::kPageProjectInfo, {"Project Info", "Show Project Folder"}},
+        {MainWindow::kTopPanel, {"Pos Card"}},
+    };
+    return order;
+}
+
+constexpr int kZoomInitial = 94;   // the track bar's resting value, 94.14 in the window layout
+constexpr int kZoomStep = 10;
+
+} // namespace
+
+MainWindow::MainWindow(AppContext& ctx)
+    : QMainWindow(nullptr),
+      Image1(new PictureView(PictureView::Display::Zoomed)),
+      ctx_(ctx),
+      mainPicture_(*Image1)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kCaption);
+    resize(1049, 659);
+    ctx_.windows.Form1 = this;
+    ctx_.mainPicture = &mainPicture_;
+
+    Image1->setObjectName(QStringLiteral("Image1"));
+    connect(Image1, &PictureView::pressed, this, &MainWindow::onPicturePressed);
+
+    ScrollBox1 = new QScrollArea;
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::StyledPanel);
+    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->setWidget(Image1);
+
+    buildPages();
+
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(findChild<QWidget*>(QStringLiteral("Panel_top"), Qt::FindDirectChildrenOnly));
+    column->addWidget(ScrollBox1, 1);
+    setCentralWidget(central);
+
+    ProgressBar_mainform = new QProgressBar;
+    ProgressBar_mainform->setObjectName(QStringLiteral("ProgressBar_mainform"));
+    ProgressBar_mainform->setRange(0, 100);
+    ProgressBar_mainform->setValue(0);
+    ProgressBar_mainform->setMaximumWidth(300);
+    statusBar()->addPermanentWidget(ProgressBar_mainform);
+
+    buildMenu();
+    buildShortcuts();
+
+    ctx_.state.mainformScreenScale = float(Image1->devicePixelRatioF());
+    setZoomValue(kZoomInitial);
+    onZoomChanged(TrackBar1->value());
+}
+
+MainWindow::~MainWindow()
+{
+    if (ctx_.windows.Form1 == this) ctx_.windows.Form1 = nullptr;
+    if (ctx_.mainPicture == &mainPicture_) ctx_.mainPicture = nullptr;
+}
+
+QWidget* MainWindow::addPage(const QString& caption)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("Tab") + QString(caption).remove(QLatin1Char(' ')));
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    layout->addLayout(row);
+    layout->addStretch(1);
+    pageButtons_[caption].row = row;
+    PageControl1->addTab(page, caption);
+    return page;
+}
+
+void MainWindow::buildPages()
+{
+    auto* top = new QWidget(this);
+    top->setObjectName(QStringLiteral("Panel_top"));
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(2, 2, 2, 2);
+
+    PageControl1 = new QTabWidget;
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setTabPosition(QTabWidget::South);
+    PageControl1->setDocumentMode(true);
+    PageControl1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    topRow->addWidget(PageControl1, 1);
+
+    auto* panelCommands = new QHBoxLayout;
+    pageButtons_[kTopPanel].row = panelCommands;
+    topRow->addLayout(panelCommands);
+
+    auto* zoom = new QVBoxLayout;
+    Label_mainscale = new QLabel(QStringLiteral("Scale: 1"));
+    Label_mainscale->setObjectName(QStringLiteral("Label_mainscale"));
+    TrackBar1 = new QSlider(Qt::Horizontal);
+    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+    TrackBar1->setRange(10, 100);
+    TrackBar1->setPageStep(kZoomStep);
+    TrackBar1->setMinimumWidth(180);
+    connect(TrackBar1, &QSlider::valueChanged, this, &MainWindow::onZoomChanged);
+    zoom->addWidget(Label_mainscale);
+    zoom->addWidget(TrackBar1);
+    zoom->addStretch(1);
+    topRow->addLayout(zoom);
+
+    for (const QString& caption : {kPageProject, kPageView, kPageEdit, kPageManualAssemble, kPageRoboticAssemble,
+                                   kPageProjectInfo})
+        addPage(caption);
+    // The robot page is kept out of the ordinary layout; `--advanced` shows it.
+    PageControl1->setTabVisible(PageControl1->indexOf(findChild<QWidget*>(QStringLiteral("TabRoboticAssemble"))),
+                                ctx_.advanced);
+
+    addPageCommand(kPageProject, QStringLiteral("btSavePic"), QStringLiteral("Save Pic"),
+                   [this] { savePictureCommand(); });
+    addPageCommand(kPageProject, QStringLiteral("btSave"), QStringLiteral("Save"), [this] { saveProjectCommand(); },
+                   CommandGate::None, true);
+    addPageCommand(kPageProject, QStringLiteral("btOpen"), QStringLiteral("Open"), [this] { openProjectCommand(); },
+                   CommandGate::None, true);
+    addPageCommand(kPageProject, QStringLiteral("btNew"), QStringLiteral("New"), [this] { newMosaic(); },
+                   CommandGate::None, true);
+
+    addPageCommand(kPageView, QStringLiteral("btTilePic"), QStringLiteral("Tile Pic"),
+                   [this] { SetMainViewMode(kDrawTilePhotos); }, CommandGate::None, true);
+    addPageCommand(kPageView, QStringLiteral("btTileColor"), QStringLiteral("Tile Color"),
+                   [this] { SetMainViewMode(kDrawTileColor); }, CommandGate::None, true);
+    addPageCommand(kPageView, QStringLiteral("btTileIdColor"), QStringLiteral("Tile ID with Color"),
+                   [this] { showTileIds(kDrawTileIdColor); }, CommandGate::None, true);
+    addPageCommand(kPageView, QStringLiteral("btTileIdOutline"), QStringLiteral("Tile ID without Color"),
+                   [this] { showTileIds(kDrawTileIdOutline); }, CommandGate::None, true);
+    addPageCommand(kPageView, QStringLiteral("btSourceColor"), QStringLiteral("Source Color"),
+                   [this] { SetMainViewMode(kDrawSourceColor); }, CommandGate::None, true);
+    auto* viewPage = PageControl1->widget(1);
+    auto* idLabel = new QLabel(QStringLiteral("ID Text Height"));
+    Edit_IDheight = new QLineEdit(QStringLiteral("18"));
+    Edit_IDheight->setObjectName(QStringLiteral("Edit_IDheight"));
+    Edit_IDheight->setMaximumWidth(60);
+    auto* viewLayout = static_cast<QHBoxLayout*>(viewPage->layout());
+    viewLayout->insertWidget(1, idLabel);
+    viewLayout->insertWidget(2, Edit_IDheight);
+
+    addPageCommand(kPageProjectInfo, QStringLiteral("btShowProjectFolder"), QStringLiteral("Show Project Folder"),
+                   [this] { showProjectFolder(); });
+}
+
+void MainWindow::buildMenu()
+{
+    for (const QString& caption : {kMenuProject, kMenuLibrary, kMenuHelp}) {
+        QMenu* m = menuBar()->addMenu(caption);
+        m->setObjectName(QStringLiteral("Menu") + QString(caption).remove(QLatin1Char(' ')));
+        menus_[caption] = m;
+    }
+    // The library menu appears when the library windows add their command.
+    menus_[kMenuLibrary]->menuAction()->setVisible(false);
+
+    addMenuCommand(kMenuProject, QStringLiteral("NewMosaic"), QStringLiteral("New Mosaic"), [this] { newMosaic(); },
+                   CommandGate::None, true)
+        ->setShortcut(QKeySequence::New);
+    addMenuCommand(kMenuProject, QStringLiteral("OpenProject"), QStringLiteral("Open Project"),
+                   [this] { openProjectCommand(); }, CommandGate::None, true)
+        ->setShortcut(QKeySequence::Open);
+    addMenuCommand(kMenuProject, QStringLiteral("SaveProject"), QStringLiteral("Save Project"),
+                   [this] { saveProjectCommand(); }, CommandGate::None, true)
+        ->setShortcut(QKeySequence::Save);
+    addMenuCommand(kMenuProject, QStringLiteral("SavePicture"), QStringLiteral("Save Picture"),
+                   [this] { savePictureCommand(); });
+    menus_[kMenuProject]->addSeparator();
+    addMenuCommand(kMenuProject, QStringLiteral("Exit"), QStringLiteral("Exit"), [this] { close(); })
+        ->setShortcut(QKeySequence::Quit);
+
+    // "&&" is how a menu shows one "&".
+    addMenuCommand(kMenuHelp, QStringLiteral("WebsiteHome"), QStringLiteral("Website Home && Online Help"),
+                   [this] { ctx_.openInShell(kWebsiteAddress); });
+    addMenuCommand(kMenuHelp, QStringLiteral("About"), QStringLiteral("About"), [this] {
+        if (ctx_.windows.fabout) ctx_.windows.fabout->showAbout();
+    });
+}
+
+void MainWindow::buildShortcuts()
+{
+    auto* zoomIn = new QAction(QStringLiteral("Zoom In"), this);
+    zoomIn->setObjectName(QStringLiteral("ZoomIn"));
+    zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(zoomIn, &QAction::triggered, this, [this] { setZoomValue(TrackBar1->value() + kZoomStep); });
+    auto* zoomOut = new QAction(QStringLiteral("Zoom Out"), this);
+    zoomOut->setObjectName(QStringLiteral("ZoomOut"));
+    zoomOut->setShortcut(QKeySequence::ZoomOut);
+    connect(zoomOut, &QAction::triggered, this, [this] { setZoomValue(TrackBar1->value() - kZoomStep); });
+    addAction(zoomIn);
+    addAction(zoomOut);
+}
+
+std::function<void()> MainWindow::guarded(std::function<void()> action, CommandGate gate)
+{
+    return [this, action = std::move(action), gate] {
+        if (gate == CommandGate::Rendered && !renderedGate(ctx_)) return;
+        runCommand(ctx_.messages, action);
+    };
+}
+
+QToolButton* MainWindow::addPageCommand(const QString& page, const QString& objectName, const QString& caption,
+                                        std::function<void()> action, CommandGate gate, bool changesProject)
+{
+    PageButtons& buttons = pageButtons_[page];
+    Q_ASSERT_X(buttons.row, "MainWindow::addPageCommand", "unknown page");
+    auto* button = new QToolButton;
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setIcon(commandIcon(caption));
+    button->setIconSize(QSize(32, 32));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, this, guarded(std::move(action), gate));
+    if (changesProject) ctx_.commands.add(button);
+
+    const QStringList order = pageOrder().value(page);
+    const int position = order.contains(caption) ? order.indexOf(caption) : order.size();
+    int at = 0;
+    while (at < buttons.buttons.size() && buttons.buttons[at].first <= position) ++at;
+    buttons.buttons.insert(at, {position, button});
+    buttons.row->insertWidget(at, button);
+    return button;
+}
+
+QAction* MainWindow::addMenuCommand(const QString& menu, const QString& objectName, const QString& caption,
+                                    std::function<void()> action, CommandGate gate, bool changesProject)
+{
+    QMenu* m = menus_.value(menu);
+    Q_ASSERT_X(m, "MainWindow::addMenuCommand", "unknown menu");
+    QAction* item = m->addAction(caption);
+    item->setObjectName(objectName);
+    connect(item, &QAction::triggered, this, guarded(std::move(action), gate));
+    if (changesProject) ctx_.commands.add(item);
+    m->menuAction()->setVisible(true);
+    return item;
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (firstShowDone_) return;
+    firstShowDone_ = true;
+    // Queued, so the window is on the screen before the first-run content unpacks over it.
+    QTimer::singleShot(0, this, [this] { emit firstShown(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) emit closed();
+}
+
+void MainWindow::setZoomValue(int value)
+{
+    TrackBar1->setValue(qBound(TrackBar1->minimum(), value, TrackBar1->maximum()));
+}
+
+void MainWindow::onZoomChanged(int value)
+{
+    const double s = value / 100.0;
+    Image1->setZoom(s);
+    Label_mainscale->setText(QStringLiteral("Scale: ") + QLocale().toString(s, 'f', 2));
+}
+
+void MainWindow::onPicturePressed(QPointF position)
+{
+    if (PickMode) {
+        if (ctx_.hooks.pickCell) runCommand(ctx_.messages, [&] { ctx_.hooks.pickCell(position); });
+    } else if (PenMode) {
+        if (ctx_.hooks.penCell) runCommand(ctx_.messages, [&] { ctx_.hooks.penCell(position); });
+    }
+}
+
+void MainWindow::setProjectFolder(const QString& folder)
+{
+    projectFolder_ = folder;
+    updateTitle();
+}
+
+void MainWindow::updateTitle()
+{
+    const QString name = QFileInfo(QDir::cleanPath(projectFolder_)).fileName();
+    setWindowTitle(name.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + name);
+}
+
+void MainWindow::SetMainViewMode(int drawMode)
+{
+    CommandLock::Hold hold(ctx_.commands);
+    WindowProgress progress(ProgressBar_mainform);
+    RenderView(renderContextOf(ctx_.state), drawMode, mainPicture_, ctx_.state.mproject->cfg.PreviewScale, progress);
+    ProgressBar_mainform->setValue(0);
+    mainPicture_.bitmapChanged();
+}
+
+void MainWindow::showTileIds(int drawMode)
+{
+    bool ok = false;
+    const QString text = Edit_IDheight->text().trimmed();
+    const float size = QLocale().toFloat(text, &ok);
+    if (!ok) throw CorvaneError(QStringLiteral("ID Text Height: \"%1\" is not a number").arg(Edit_IDheight->text()));
+    ctx_.state.WorkplanCfg.FontSize = size;
+    SetMainViewMode(drawMode);
+}
+
+void MainWindow::newMosaic()
+{
+    ctx_.state.mainformScreenScale = float(Image1->devicePixelRatioF());
+    if (ctx_.hooks.showWizard) ctx_.hooks.showWizard();
+}
+
+void MainWindow::openProjectCommand()
+{
+    const QString file = ctx_.files.openFile(this, QStringLiteral("Open Project"), ctx_.state.paths.UserProjectPath,
+                                             QStringLiteral("Mosaic Project (*.prj)"));
+    if (file.isEmpty() || !QFileInfo(file).isFile()) return;
+    OpenProject(file);
+}
+
+void MainWindow::OpenProject(const QString& file)
+{
+    CommandLock::Hold hold(ctx_.commands);
+    CoreState& st = ctx_.state;
+    LoadProjectFolder(st, file);
+
+    OverviewWindow* overview = ctx_.windows.foverview;
+    if (overview) overview->showWithProject();
+    WindowProgress progress(overview ? overview->Overview_pbar1 : ProgressBar_mainform);
+    RenderView(renderContextOf(st), kDrawTilePhotos, mainPicture_, st.mproject->cfg.PreviewScale, progress);
+    mainPicture_.bitmapChanged();
+    if (overview) overview->CopyMainViewToOverview();
+    st.mproject->Rendered = true;
+    setProjectFolder(QFileInfo(file).absolutePath());
+}
+
+void MainWindow::saveProjectCommand()
+{
+    if (ctx_.windows.fSaveProject) ctx_.windows.fSaveProject->showForProject(QStringLiteral("Tile Mosaic"));
+}
+
+void MainWindow::savePictureCommand()
+{
+    const QString file = ctx_.files.saveFile(this, QStringLiteral("Save Picture"),
+                                             joinPath(ctx_.state.paths.UserProjectPath, QStringLiteral("Untitled")),
+                                             QStringLiteral("JPG (*.jpg);;Bitmap (*.bmp);;PNG (*.png)"),
+                                             QStringLiteral("jpg"));
+    if (file.isEmpty()) return;
+    if (Image1->bitmap().isNull()) throwFileError(file, QStringLiteral("there is no picture to save yet"));
+    SavePicture(Image1->bitmap(), file);
+}
+
+void MainWindow::showProjectFolder()
+{
+    const QString root = ctx_.state.mproject->cfg.RootPath.str();
+    ctx_.openInShell(!root.isEmpty() && QFileInfo(root).isDir() ? root : ctx_.state.paths.UserPath);
+}

@@ -1,0 +1,137 @@
+// The main window "Corvane v19.11": the mosaic picture with its zoom, the command pages along the
+// top, the menu, and opening a saved project. Windows built apart from the shell add their
+// commands with addPageCommand / addMenuCommand when they are created (app/startup.cpp).
+#pragma once
+
+#include "app/app_context.h"
+#include "app/picture_view.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QMap>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QScrollArea;
+class QSlider;
+class QTabWidget;
+class QToolButton;
+class QHBoxLayout;
+
+enum class CommandGate {
+    None,      // runs at any time
+    Rendered,  // answers "Mosaic project not rendered yet!" until a mosaic exists
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    inline static const QString kCaption = QStringLiteral("Corvane v19.11");
+    // Page captions, in the order of the page control.
+    inline static const QString kPageProject = QStringLiteral("Project");
+    inline static const QString kPageView = QStringLiteral("View");
+    inline static const QString kPageEdit = QStringLiteral("Edit");
+    inline static const QString kPageManualAssemble = QStringLiteral("Manual Assemble");
+    inline static const QString kPageRoboticAssemble = QStringLiteral("Robotic Assemble");
+    inline static const QString kPageProjectInfo = QStringLiteral("Project Info");
+    // The strip of the top panel beside the pages ("Pos Card").
+    inline static const QString kTopPanel = QStringLiteral("TopPanel");
+    // Menus.
+    inline static const QString kMenuProject = QStringLiteral("Mosaic Project");
+    inline static const QString kMenuLibrary = QStringLiteral("Cap Library");
+    inline static const QString kMenuHelp = QStringLiteral("Help");
+
+    // Builds the window and takes mainformScreenScale from the mosaic picture's screen; sets
+    // ctx.windows.Form1 and ctx.mainPicture.
+    explicit MainWindow(AppContext& ctx);
+    ~MainWindow() override;
+
+    // Adds a command button with `caption` and its icon to `page` (a page caption or kTopPanel),
+    // placed in the window's order of that page's commands. With CommandGate::Rendered the button
+    // shows "Mosaic project not rendered yet!" before a mosaic exists instead of acting;
+    // `changesProject` registers it in ctx.commands so it is disabled during long operations.
+    // Errors the action raises go to the general error handler. Returns the button.
+    QToolButton* addPageCommand(const QString& page, const QString& objectName, const QString& caption,
+                                std::function<void()> action, CommandGate gate = CommandGate::None,
+                                bool changesProject = false);
+    // The same for a menu item, appended to `menu` (kMenuProject, kMenuLibrary or kMenuHelp).
+    QAction* addMenuCommand(const QString& menu, const QString& objectName, const QString& caption,
+                            std::function<void()> action, CommandGate gate = CommandGate::None,
+                            bool changesProject = false);
+
+    // Opens the project file `file` ("Mosaic.Prj" of a project folder): reads and checks the project,
+    // its library and main picture before anything changes, shows the "Monitor" window, draws the
+    // photo mosaic into Image1 and the overview, and sets Rendered. Throws CorvaneError naming a
+    // missing, truncated or foreign file; the project in memory and the picture shown stay as they were.
+    void OpenProject(const QString& file);
+    // Redraws Image1 in `drawMode` (10, 20, 30, 31 or 50) at the preview-canvas scale. Throws what
+    // the drawing throws.
+    void SetMainViewMode(int drawMode);
+    // The folder whose name the title shows ("" for none): set by opening and saving a project.
+    void setProjectFolder(const QString& folder);
+    QString projectFolder() const { return projectFolder_; }
+    // The zoom track bar's value, 10..100 ("Scale: 0.10" .. "Scale: 1.00").
+    void setZoomValue(int value);
+
+    AppContext& context() { return ctx_; }
+    PictureTarget& mainPicture() { return mainPicture_; }
+    QTabWidget* pageControl() const { return PageControl1; }
+    QMenu* menu(const QString& caption) const { return menus_.value(caption); }
+
+    // The tile picker's and the tile pen's modes: a press on the mosaic serves the picker first.
+    bool PickMode = false;
+    bool PenMode = false;
+
+    // Controls by their design names.
+    PictureView* Image1;
+    QScrollArea* ScrollBox1;
+    QSlider* TrackBar1;
+    QLabel* Label_mainscale;
+    QProgressBar* ProgressBar_mainform;
+    QLineEdit* Edit_IDheight;
+    QTabWidget* PageControl1;
+
+signals:
+    // The main window was closed: the program ends.
+    void closed();
+    // The window was shown for the first time (start-up steps 5 to 9 follow, queued).
+    void firstShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildPages();
+    void buildMenu();
+    void buildShortcuts();
+    QWidget* addPage(const QString& caption);
+    std::function<void()> guarded(std::function<void()> action, CommandGate gate);
+    void updateTitle();
+    void onZoomChanged(int value);
+    void onPicturePressed(QPointF position);
+
+    // The shell's own commands.
+    void newMosaic();
+    void openProjectCommand();
+    void saveProjectCommand();
+    void savePictureCommand();
+    void showTileIds(int drawMode);
+    void showProjectFolder();
+
+    AppContext& ctx_;
+    PictureViewTarget mainPicture_;
+    QString projectFolder_;
+    bool firstShowDone_ = false;
+
+    struct PageButtons {
+        QHBoxLayout* row = nullptr;
+        QList<QPair<int, QToolButton*>> buttons;   // design position, button
+    };
+    QMap<QString, PageButtons> pageButtons_;
+    QMap<QString, QMenu*> menus_;
+};

@@ -1,0 +1,113 @@
+#include "app/startup.h"
+
+#include "app/about_window.h"
+#include "app/main_window.h"
+#include "app/overview_window.h"
+#include "app/save_project_window.h"
+#include "app/start_screen_window.h"
+#include "content/package_extract_window.h"
+#include "core/project_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
+StartupOptions parseStartupArguments(const QStringList& arguments)
+{
+    StartupOptions options;
+    bool firstSeen = false;
+    for (const QString& a : arguments) {
+        if (a == QLatin1String("--advanced")) {
+            options.advanced = true;
+            continue;
+        }
+        if (firstSeen) continue;
+        firstSeen = true;
+        const QFileInfo info(a);
+        if (info.isFile()) options.startFile = info.absoluteFilePath();
+        else if (info.isDir() && QFileInfo(QDir(a).filePath(kProjectFileName)).isFile())
+            options.startFile = QFileInfo(QDir(a).filePath(kProjectFileName)).absoluteFilePath();
+    }
+    return options;
+}
+
+Program::Program(CoreState& state, Messages& messages, FileChooser& files, const StartupOptions& options)
+    : ctx_(state, messages, files, options.advanced), options_(options)
+{
+    // Steps 1 and 2 (the core's start-up) ran when `state` was made; the main window takes
+    // mainformScreenScale as it is created.
+    main_ = std::make_unique<MainWindow>(ctx_);
+    openAtFirstShow_ = !options_.startFile.isEmpty();
+    createWindows();
+    QObject::connect(main_.get(), &MainWindow::firstShown, main_.get(), [this] { runFirstShow(); });
+}
+
+Program::~Program()
+{
+    // The windows are children of the main window and go with it.
+    main_.reset();
+}
+
+// One line per window of the start-up order; windows of later work are created in their slot.
+// Each window records itself in ctx_.windows and adds its commands to the main window.
+void Program::createWindows()
+{
+    QWidget* parent = main_.get();
+    //  2 FnewImglib      "Create New Image Lib"
+    //  3 fBrowseImglib   "Cap Library"
+    new OverviewWindow(ctx_, parent);       //  4 foverview "Monitor"
+    new SaveProjectWindow(ctx_, parent);    //  5 fSaveProject "Save Mosaic Project"
+    //  6 fCellEditor      "Tile Picker"
+    //  7 fPosCard         "Position Guide Card"
+    //  8 fCellImageEdit  "Image Editor"
+    //  9 frobotcode       "Robot Control Code Generator"
+    // 10 fChangeGrout     "Change Grout Color"
+    // 11 ftilepen         "Tile Pen"
+    // 12 fprojectInfo     "Project Info"
+    new AboutWindow(ctx_, parent);          // 13 fabout "About"
+    new StartScreenWindow(ctx_, parent);    // 14 fstartscreen "Corvane"
+    // 15 ftilecount       "Tile count"
+    // 16 fnewprojectADV   "Create Mosaic Project"
+    // 17 fworkplan2       "Work Plan Generator"
+    // 18 ftilelibeditor  "Edit Cap Image Library"
+    // 19 fColorRangeViewer "Color Range Viewer"
+    // 20 Fdownloader      "DLC Manager"
+    new ExtractWindow(ctx_, parent);        // 21 funzipper "Package Extract"
+}
+
+void Program::runFirstShow()
+{
+    if (firstShowDone_) return;
+    firstShowDone_ = true;
+
+    // 5: the embedded patterns and default library, unpacked where missing.
+    ExtractWindow* unzipper = ctx_.windows.funzipper;
+    runCommand(ctx_.messages, [&] {
+        const auto hide = qScopeGuard([unzipper] { if (unzipper) unzipper->hide(); });
+        ExtractionDisplay quiet;
+        firstRun = InstallFirstRunContent(ctx_.state.paths, resources,
+                                          unzipper ? static_cast<ExtractionDisplay&>(*unzipper) : quiet);
+    });
+
+    // 6: the start screen in front, painted before the next steps.
+    if (ctx_.windows.fstartscreen) ctx_.windows.fstartscreen->showInFront();
+    WindowProgress::processEventsOnce();
+
+    // 7: the wizard's lists; this selects a library and a pattern, which opening a project replaces.
+    if (ctx_.hooks.fillWizardLists) runCommand(ctx_.messages, ctx_.hooks.fillWizardLists);
+
+    // 8 and 9: the command-line project, or a random embedded picture for the wizard.
+    if (openAtFirstShow_) {
+        openAtFirstShow_ = false;
+        defaultPictureDone_ = true;
+        runCommand(ctx_.messages, [this] { main_->OpenProject(options_.startFile); });
+    } else if (!defaultPictureDone_) {
+        defaultPictureDone_ = true;
+        const int n = ctx_.state.random.Random(3) + 1;
+        if (ctx_.hooks.loadDefaultPicture)
+            runCommand(ctx_.messages, [&] {
+                ctx_.hooks.loadDefaultPicture(resources(QStringLiteral("pngimage_%1").arg(n)));
+            });
+    }
+}

@@ -1,0 +1,55 @@
+// The program's start: the command line, the windows created in their fixed order, and the
+// steps that run on the first show of the main window (first-run content, start screen, the
+// wizard's lists, a project from the command line or a default picture).
+#pragma once
+
+#include "app/app_context.h"
+#include "content/first_run.h"
+
+#include <QStringList>
+#include <memory>
+
+class MainWindow;
+
+struct StartupOptions {
+    QString startFile;      // a project file named by the first argument; "" when none
+    bool advanced = false;  // --advanced: show the controls the layout hides
+};
+
+// Reads the arguments after the program name: "--advanced" anywhere; the first other argument,
+// when it names an existing file, is the project to open (a project folder stands for its
+// "Mosaic.Prj"). Anything else is ignored, so a missing file starts the program normally.
+StartupOptions parseStartupArguments(const QStringList& arguments);
+
+// The windows of one run and the state they share. The main window is created first; the others
+// follow in the order of AppWindows and live until the program ends.
+class Program {
+public:
+    Program(CoreState& state, Messages& messages, FileChooser& files, const StartupOptions& options);
+    ~Program();
+
+    AppContext& context() { return ctx_; }
+    MainWindow& mainWindow() { return *main_; }
+
+    // Start-up steps 5 to 9, run once when the main window is first shown (queued after the show):
+    // InstallFirstRunContent through the "Package Extract" window, the start screen in front,
+    // the wizard's lists, then the command-line project or a random embedded picture for the wizard.
+    // Each step's error is shown by the general error handler and the next step runs.
+    void runFirstShow();
+    bool firstShowDone() const { return firstShowDone_; }
+
+    // Where the embedded content is read from; tests may hand in their own.
+    ResourceReader resources = &ReadEmbeddedResource;
+    // What the first-run installation did at the last start (for tests and the measurements).
+    FirstRunResult firstRun;
+
+private:
+    void createWindows();
+
+    AppContext ctx_;
+    std::unique_ptr<MainWindow> main_;
+    StartupOptions options_;
+    bool firstShowDone_ = false;
+    bool openAtFirstShow_ = false;
+    bool defaultPictureDone_ = false;
+};

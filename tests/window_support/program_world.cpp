@@ -1,0 +1,45 @@
+#include "window_support/program_world.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QTest>
+
+ProgramWorld::ProgramWorld(const QStringList& arguments, const QString& userDir)
+{
+    QString user = userDir;
+    if (user.isEmpty()) {
+        ownUserDir = std::make_unique<QTemporaryDir>();
+        user = ownUserDir->path();
+    }
+    state = std::make_unique<CoreState>(QCoreApplication::applicationDirPath(), user);
+    program = std::make_unique<Program>(*state, messages, files, parseStartupArguments(arguments));
+    program->context().openInShell = [this](const QString& target) { openedInShell << target; };
+}
+
+ProgramWorld::~ProgramWorld()
+{
+    program.reset();
+    state.reset();
+}
+
+bool ProgramWorld::start()
+{
+    main().show();
+    return QTest::qWaitFor([this] { return program->firstShowDone(); }, 60000);
+}
+
+bool pressCommand(QObject* root, const QString& objectName)
+{
+    for (QObject* o : root->findChildren<QObject*>(objectName)) {
+        if (auto* b = qobject_cast<QAbstractButton*>(o)) {
+            b->click();
+            return true;
+        }
+        if (auto* a = qobject_cast<QAction*>(o)) {
+            a->trigger();
+            return true;
+        }
+    }
+    return false;
+}

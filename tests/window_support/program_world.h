@@ -1,0 +1,45 @@
+// A whole desktop program for window tests: the core's state in a temporary user folder, the
+// windows in their start-up order, message boxes and file dialogs answered from a script, and
+// the desktop's "open" recorded instead of performed.
+#pragma once
+
+#include "app/app_context.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+class ProgramWorld {
+public:
+    // `arguments` as after the program name; `userDir` "" makes a fresh temporary user folder.
+    explicit ProgramWorld(const QStringList& arguments = {}, const QString& userDir = {});
+    ~ProgramWorld();
+
+    // Shows the main window and waits until the first-show steps have run. False on a time-out.
+    bool start();
+
+    MainWindow& main() { return program->mainWindow(); }
+    AppContext& ctx() { return program->context(); }
+    CoreState& core() { return *state; }
+    QString userPath() const { return state->paths.UserPath; }
+
+    ScriptedMessages messages;
+    ScriptedFileChooser files;
+    QStringList openedInShell;
+    std::unique_ptr<QTemporaryDir> ownUserDir;
+    std::unique_ptr<CoreState> state;
+    std::unique_ptr<Program> program;
+};
+
+// A find that fails the test (returns null) with the name in the message.
+template <typename T>
+T* child(QObject* parent, const QString& name)
+{
+    return parent->findChild<T*>(name);
+}
+
+// Clicks the button or triggers the menu item with this objectName somewhere below `root`.
+// False when there is none.
+bool pressCommand(QObject* root, const QString& objectName);
