@@ -122,7 +122,7 @@ bool ExtractPackage(const QString& archivePath, const QString& targetFolder, Pro
     return true;
 }
 
-void CreateArchiveFromFolder(const QString& folder, const QString& archivePath)
+void CreateArchiveFromFolder(const QString& folder, const QString& archivePath, const QString& entryPrefix)
 {
     const QString temp = archivePath + QStringLiteral(".part");
     QFile::remove(temp);
@@ -136,7 +136,8 @@ void CreateArchiveFromFolder(const QString& folder, const QString& archivePath)
         const QByteArray path = QFile::encodeName(base.filePath(rel));
         zip_source_t* src = zip_source_file(z.get(), path.constData(), 0, -1);
         if (!src) throwFileError(base.filePath(rel), QString::fromLocal8Bit(zip_strerror(z.get())));
-        const zip_int64_t index = zip_file_add(z.get(), rel.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        const QString entry = entryPrefix.isEmpty() ? rel : entryPrefix + QLatin1Char('/') + rel;
+        const zip_int64_t index = zip_file_add(z.get(), entry.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(src);
             throwFileError(archivePath, QString::fromLocal8Bit(zip_strerror(z.get())));

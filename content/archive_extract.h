@@ -23,5 +23,7 @@ QStringList ArchiveEntries(const QString& archivePath);
 bool IsSafeEntryName(const QString& entryName);
 
 // Writes a zip archive of every file below `folder`, named relative to it, deflated (already
-// compressed pictures are stored). Written beside `archivePath`, then renamed. Throws CorvaneError.
-void CreateArchiveFromFolder(const QString& folder, const QString& archivePath);
+// compressed pictures are stored). A non-empty `entryPrefix` ("VuviZez2019") puts every entry under
+// that folder name, so the archive unpacks into a folder of its own. Written beside `archivePath`,
+// then renamed. Throws CorvaneError.
+void CreateArchiveFromFolder(const QString& folder, const QString& archivePath, const QString& entryPrefix = {});

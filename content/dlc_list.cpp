@@ -1,0 +1,113 @@
+#include "content/dlc_list.h"
+
+#include "content/archive_extract.h"
+#include "content/ini_file.h"
+#include "core/core_state.h"
+#include "core/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+const QString kLineGap = QStringLiteral("...............   ");
+
+} // namespace
+
+QString NormalizeServerUrl(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return {};
+    QUrl url(trimmed, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+        throw CorvaneError(QStringLiteral("\"%1\" is not an http or https address of a content server").arg(trimmed));
+    if (url.hasQuery() || url.hasFragment())
+        throw CorvaneError(QStringLiteral("\"%1\": a content server address takes no query or fragment").arg(trimmed));
+    // The pack paths are appended to the address, so it always names a folder.
+    if (!url.path().endsWith(QLatin1Char('/'))) url.setPath(url.path() + QLatin1Char('/'));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString ContentServerFromEnvironment()
+{
+    const QString value = qEnvironmentVariable(qPrintable(kContentServerVariable));
+    try {
+        return NormalizeServerUrl(value);
+    } catch (const CorvaneError& e) {
+        throw CorvaneError(kContentServerVariable + QStringLiteral(": ") + e.message());
+    }
+}
+
+QString PackUrl(const QString& server, const QString& content)
+{
+    if (server.isEmpty()) return {};
+    QUrl url(server);
+    // Decoded mode: every character of the name is data ('?', '#', '%', spaces are encoded).
+    url.setPath(url.path(QUrl::FullyDecoded) + kServerPackFolder + content, QUrl::DecodedMode);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString RemoteListUrl(const QString& server) { return PackUrl(server, kRemoteListName); }
+
+QString DlcRefusal(const QString& content, const QString& target)
+{
+    if (content.isEmpty()) return QStringLiteral("the pack names no archive (content is empty)");
+    const QString last = content.section(QLatin1Char('/'), -1);
+    if (!IsSafeEntryName(content) || last.isEmpty() || last == QLatin1String("."))
+        return QStringLiteral("content \"%1\" is not a file name inside the pack folder").arg(content);
+    if (content.compare(kDlcListName, Qt::CaseInsensitive) == 0 || content.compare(kDlcListTempName, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("content \"%1\" would replace the pack list").arg(content);
+    if (target.isEmpty()) return QStringLiteral("the pack names no folder to unpack into (target is empty)");
+    if (!IsSafeEntryName(target)) return QStringLiteral("target \"%1\" leaves the user's data folder").arg(target);
+    return {};
+}
+
+Tdlc ReadDlcList(const IniFile& list, const QString& server, const CorePaths& paths, qint64* listed)
+{
+    const qint64 count = list.intValue(QStringLiteral("Main"), QStringLiteral("Count"), 0);
+    if (listed) *listed = count;
+    Tdlc dlc;
+    dlc.count = static_cast<int>(std::clamp<qint64>(count, 0, kDlcCapacity));
+    for (int i = 0; i < dlc.count; ++i) {
+        const QString section = QStringLiteral("Item%1").arg(i);
+        TdlcItem& item = dlc.item[static_cast<size_t>(i)];
+        item.name = list.value(section, QStringLiteral("name"), QStringLiteral("NA"));
+        item.content = list.value(section, QStringLiteral("content"), QStringLiteral("NA"));
+        item.size = list.intValue(section, QStringLiteral("size"), 0);
+        item.target = list.value(section, QStringLiteral("target"), QStringLiteral("OTHER"));
+        item.refusal = DlcRefusal(item.content, item.target);
+        // A refused pack keeps no paths, so nothing can be fetched or written for it by mistake.
+        if (!item.usable()) continue;
+        item.url = PackUrl(server, item.content);
+        item.LocalFile = joinPath(paths.UserDLCPath, item.content);
+        item.targetpath = joinPath(paths.UserPath, item.target);
+    }
+    return dlc;
+}
+
+qint64 DlcListVersion(const IniFile& list) { return list.intValue(QStringLiteral("Main"), QStringLiteral("ver"), 0); }
+
+qint64 LocalFileSize(const QString& fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return -1;
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.size() : -1;
+}
+
+bool PackPresent(const QString& fileName, qint64 size)
+{
+    const qint64 actual = LocalFileSize(fileName);
+    return actual >= 0 && actual == size;
+}
+
+QString DlcReadyLine(const TdlcItem& item) { return item.name + kLineGap + QStringLiteral("Ready"); }
+QString DlcNotDownloadedLine(const TdlcItem& item) { return item.name + kLineGap + QStringLiteral("Not Downloaded"); }
+
+QString DlcListLine(const TdlcItem& item)
+{
+    if (!item.usable()) return item.name + kLineGap + QStringLiteral("Unusable: ") + item.refusal;
+    return PackPresent(item.LocalFile, item.size) ? DlcReadyLine(item) : DlcNotDownloadedLine(item);
+}
