@@ -54,6 +54,9 @@ struct CoreState {
     QImage overviewBmp;
     QImage CellShapeMask[8][8];
     TRenderOption RenderOption;
+    // How the photo mosaic shows cells without a tile: false lets the background show, true paints
+    // them in their sampled colour. A choice of the wizard, not part of the stored options.
+    bool FillEmptyCells = false;
     TWorkplanCfg WorkplanCfg;
     float mainformScreenScale = 1.0f;
 };

@@ -1,5 +1,6 @@
 #include "core/final_render.h"
 
+#include "core/cell_drawing.h"
 #include "core/ordered_pipeline.h"
 #include "core/tile_photo.h"
 #include "imaging/bitmap_ops.h"
@@ -379,6 +380,16 @@ void drawFinalBackground(const RenderContext& ctx, QPainter& canvas, const QRect
         canvas.setCompositionMode(QPainter::CompositionMode_Source);
         canvas.fillRect(area, QColor::fromRgba(ctx.RenderOption.GroutColor));
     }
+    canvas.restore();
+}
+
+void drawEmptyCellColours(const RenderContext& ctx, QPainter& canvas, double scale)
+{
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, true);
+    ctx.project.forEachCell([&](const TCell& cell) {
+        if (!hasLibraryTile(cell, ctx.tilelib)) Draw_onecell_FillColor(cell, canvas, scale, QPointF());
+    });
     canvas.restore();
 }
 

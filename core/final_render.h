@@ -45,6 +45,11 @@ struct FinalRenderStats {
 // when MainImageBackground is set, otherwise GroutColor.
 void drawFinalBackground(const RenderContext& ctx, QPainter& canvas, const QRectF& area);
 
+// Every enabled cell that holds no tile of the library drawn in its sampled colour with its
+// outline, as the cell view of draw mode 10 shows it, at `scale` canvas units per real unit; the
+// photo mosaic does this over the background when FillEmptyCells is set.
+void drawEmptyCellColours(const RenderContext& ctx, QPainter& canvas, double scale);
+
 // Paints every enabled cell that holds a tile of the library over what the canvas holds, at
 // `scale` canvas units per real unit. Tile bitmaps are prepared at 4 x trunc(CellWdPx) by
 // 4 x trunc(CellHtPx) pixels. A rectangular layout cuts tiles with CellShapeMask of each group

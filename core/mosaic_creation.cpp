@@ -106,7 +106,7 @@ void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes&
     cutMainPicture(state, input);
     project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
     project.AddonCell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
-    times.readColors = watch.restart();
+    times.cellColors = watch.restart();
     project.SizeChanged = false;
 }
 
@@ -116,6 +116,7 @@ void PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& pr
     watch.start();
     TMosaicProject& project = *state.mproject;
     state.RenderOption = input.options;
+    state.FillEmptyCells = input.fillEmptyCells;
     DrawGroupShapes(project.patterncfg, state.CellShapeMask);
     state.mtilelib->ZeroUsecount();
     project.cell_ClearTileID();

@@ -46,12 +46,14 @@ struct CreationInput {
     SizeSettings size;
     TRenderOption options;        // the "Render Option" page
     TRectF cropInPicture{};       // the crop frame in pixels of mi_org
+    bool fillEmptyCells = false;  // "Fill by Original Cell Color": becomes CoreState::FillEmptyCells
 };
 
 // Milliseconds of each stage, as the wizard's time labels show them.
 struct CreationTimes {
     qint64 cellLayout = 0;   // "Cell"
-    qint64 readColors = 0;   // " ReadC2-" / "ReadColor"
+    qint64 cellColors = 0;   // " ReadC2-": grid and addon colours after a layout
+    qint64 readColors = 0;   // "ReadColor": the cut and the grid colours before the search
     qint64 search = 0;       // "  Render"
     qint64 draw = 0;         // "  Draw": search and drawing together
     FinalRenderStats render;
@@ -59,8 +61,8 @@ struct CreationTimes {
 
 // Lays the cells out and samples their colours (grid and addon cells); clears SizeChanged.
 void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes& times);
-// Options, shape masks, zeroed use counts, cleared tiles, the cut, the grid colours, the search;
-// sets Rendered.
+// Options (with FillEmptyCells), shape masks, zeroed use counts, cleared tiles, the cut, the grid
+// colours, the search; sets Rendered.
 void PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times);
 // SizeUpdate, PrepareAndSearch, then the photo mosaic at the preview canvas size into `mainPicture`.
 void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& mainPicture, Progress& progress,

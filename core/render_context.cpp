@@ -6,5 +6,5 @@ RenderContext renderContextOf(const CoreState& state)
 {
     return RenderContext{*state.mproject,      *state.mtilelib,         state.RenderOption,
                          state.mi_crop,        state.mi_cropScale,      state.CellShapeMask,
-                         state.WorkplanCfg.FontSize, state.mainformScreenScale};
+                         state.WorkplanCfg.FontSize, state.mainformScreenScale, state.FillEmptyCells};
 }

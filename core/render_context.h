@@ -32,8 +32,11 @@ struct RenderContext {
     const QImage (&CellShapeMask)[8][8];   // per pattern group, built by DrawGroupShapes
     float FontSize;                        // tile-number text size, pixels (WorkplanCfg.FontSize)
     float mainformScreenScale;             // device pixels per window unit of the main window
+    // The photo mosaic paints cells without a tile in their sampled colour instead of leaving the
+    // background to show through them.
+    bool FillEmptyCells = false;
 };
 
 // The context of the process-wide objects: mproject, mtilelib, RenderOption, mi_crop,
-// mi_cropScale, CellShapeMask, WorkplanCfg.FontSize and mainformScreenScale.
+// mi_cropScale, CellShapeMask, WorkplanCfg.FontSize, mainformScreenScale and FillEmptyCells.
 RenderContext renderContextOf(const CoreState& state);

@@ -40,6 +40,7 @@ FinalRenderStats RenderView(const RenderContext& ctx, int drawMode, PictureTarge
         QPainter canvas(&bitmap);
         if (drawMode == kDrawTilePhotos) {
             drawFinalBackground(ctx, canvas, QRectF(0, 0, bitmap.width() / screenScale, bitmap.height() / screenScale));
+            if (ctx.FillEmptyCells) drawEmptyCellColours(ctx, canvas, scale);
             stats = Draw_FinalMosaic(ctx, canvas, scale, progress, tuning);
         } else {
             Draw_Allcell(ctx, canvas, drawMode, scale, progress);

@@ -38,8 +38,9 @@ private:
 // Sizes the control to the mosaic at `scale` window units per real unit (trunc(FullWidthF x scale)
 // by trunc(FullHeightF x scale)), its bitmap to that times mainformScreenScale (the bitmap's
 // device pixel ratio, so drawing stays in window units), clears it to white and draws: the photo
-// mosaic for drawMode 50 (background, then Draw_FinalMosaic with `tuning`), the cell view of any
-// other mode (Draw_Allcell). The bitmap ends as Format_ARGB32. Returns the photo mosaic's figures
+// mosaic for drawMode 50 (background, the colours of cells without a tile when FillEmptyCells is
+// set, then Draw_FinalMosaic with `tuning`), the cell view of any other mode (Draw_Allcell).
+// The bitmap ends as Format_ARGB32. Returns the photo mosaic's figures
 // (empty for cell views). Throws CorvaneError when the bitmap cannot be allocated, and what the
 // drawing throws (tile numbers without a QGuiApplication).
 FinalRenderStats RenderView(const RenderContext& ctx, int drawMode, PictureTarget& image, double scale,
