@@ -33,6 +33,7 @@ private:
 int runMosaic(CliContext& ctx, const QStringList& args);
 int runLibrary(CliContext& ctx, const QStringList& args);
 int runRender(CliContext& ctx, const QStringList& args);
+int runPacks(CliContext& ctx, const QStringList& args);
 
 // The view names of --view and their draw modes.
 int drawModeForView(const QString& view);

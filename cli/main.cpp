@@ -18,7 +18,8 @@ void printUsage()
                 "Commands:\n"
                 "  mosaic    make a mosaic from a picture and a tile library\n"
                 "  render    draw a saved project folder\n"
-                "  library   create a tile library, add photos to it, show it\n\n"
+                "  library   create a tile library, add photos to it, show it\n"
+                "  packs     list, install and make content packs (libraries, patterns)\n\n"
                 "Every command takes --json (one JSON object on stdout). Exit codes: 0 done,\n"
                 "1 failed (the error is printed on stderr), 2 wrong usage.\n");
 }
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
         if (command == QLatin1String("mosaic")) code = runMosaic(ctx, rest);
         else if (command == QLatin1String("render")) code = runRender(ctx, rest);
         else if (command == QLatin1String("library")) code = runLibrary(ctx, rest);
+        else if (command == QLatin1String("packs")) code = runPacks(ctx, rest);
         else throw UsageError(QStringLiteral("unknown command \"%1\"").arg(command));
     } catch (const UsageError& e) {
         std::fprintf(stderr, "corvane-cli: %s\n(try corvane-cli --help)\n", e.what());

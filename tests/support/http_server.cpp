@@ -1,5 +1,7 @@
 #include "http_server.h"
 
+#include "gui_application.h"
+
 #include <QHostAddress>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -89,6 +91,7 @@ private:
 
 LoopbackHttpServer::LoopbackHttpServer() : thread_(new Thread(*this))
 {
+    ensureGuiApplication();  // the serving thread's event loop needs the application object
     thread_->start();
     thread_->listening.acquire();
     port_ = thread_->port;
