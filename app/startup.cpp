@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
 #include "app/about_window.h"
+#include "app/color_range_viewer.h"
 #include "app/main_window.h"
+#include "app/new_project_wizard.h"
 #include "app/overview_window.h"
 #include "app/save_project_window.h"
 #include "app/start_screen_window.h"
@@ -68,10 +70,10 @@ void Program::createWindows()
     new AboutWindow(ctx_, parent);          // 13 fabout "About"
     new StartScreenWindow(ctx_, parent);    // 14 fstartscreen "Corvane"
     // 15 ftilecount       "Tile count"
-    // 16 fnewprojectADV   "Create Mosaic Project"
+    new NewProjectWizard(ctx_, parent);     // 16 fnewprojectADV "Create Mosaic Project"
     // 17 fworkplan2       "Work Plan Generator"
     // 18 ftilelibeditor  "Edit Cap Image Library"
-    // 19 fColorRangeViewer "Color Range Viewer"
+    new ColorRangeViewer(ctx_, parent);     // 19 fColorRangeViewer "Color Range Viewer"
     // 20 Fdownloader      "DLC Manager"
     new ExtractWindow(ctx_, parent);        // 21 funzipper "Package Extract"
 }

@@ -1,0 +1,32 @@
+// The "Color Range Viewer": the colour range charts of the tile library (top) and of the project
+// (bottom) side by side, each as a hue wheel and three value-band wheels. A window that stays on
+// top and has no logic of its own: the wizard draws the charts into its four pictures.
+#pragma once
+
+#include "app/app_context.h"
+#include "app/picture_view.h"
+
+#include <QWidget>
+
+class QLabel;
+
+class ColorRangeViewer : public QWidget {
+    Q_OBJECT
+public:
+    inline static const QString kCaption = QStringLiteral("Color Range Viewer");
+    inline static const QString kLibraryCaption = QStringLiteral("Tile Lib's Color Range");
+    inline static const QString kProjectCaption = QStringLiteral("Project's Color Range");
+
+    // A window in front of everything, owned by the main window `parent`; sets
+    // ctx.windows.fColorRangeViewer.
+    ColorRangeViewer(AppContext& ctx, QWidget* parent);
+
+    // Pictures by their design names: the project's value bands (Image1) and hue wheel (Image3),
+    // the library's value bands (Image2) and hue wheel (Image4).
+    PictureView* Image1;
+    PictureView* Image2;
+    PictureView* Image3;
+    PictureView* Image4;
+    QLabel* Label_library;
+    QLabel* Label_project;
+};

@@ -1,0 +1,117 @@
+// The wizard's processing sequences: the cell preview, the search, the rendering of the photo
+// mosaic on the main window, " Create Mosaic >>>", and the colour range comparison. Each reads
+// the controls into a CreationInput and runs the core's sequence of the same name, the one
+// corvane-cli runs, then shows the stage times.
+#include "app/new_project_wizard.h"
+
+#include "app/color_range_viewer.h"
+#include "core/errors.h"
+#include "core/render_view.h"
+#include "imaging/color_range_chart.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace {
+
+QString milliseconds(qint64 ms) { return QString::number(ms); }
+
+} // namespace
+
+void NewProjectWizard::RunCellPreview(int mode)
+{
+    CommandLock::Hold hold(ctx_.commands);
+    Label_timecost1->clear();
+    const CreationInput input = creationInput();
+    CreationTimes times;
+    ::RunCellPreview(ctx_.state, input, times);
+    qCDebug(lcWizard) << "NPA_SizeUpdate_KRV";
+    qCDebug(lcWizard) << "NPA_Cell_Reset";
+    qCDebug(lcWizard) << "MakeFullSize";
+    qCDebug(lcWizard) << "NPA_ReadColor2 done";
+    showSizeTexts();
+    Image_maincropPV->setBitmap(ctx_.state.mi_crop);
+    Label_timecost1->setText(QStringLiteral("Cell") + milliseconds(times.cellLayout) + QStringLiteral(" ReadC2-") +
+                             milliseconds(times.cellColors));
+
+    RenderStopwatch.start();
+    WindowProgress progress(pbar2);
+    const TprojectCFG& cfg = ctx_.state.mproject->cfg;
+    if (mode == 0)
+        RenderView(renderContextOf(ctx_.state), CellPreviewDrawMode, cellPreviewTarget_, cfg.CellPlanScale, progress);
+    else if (mode == 1)
+        RenderView(renderContextOf(ctx_.state), CellPreviewDrawMode, mainPicture(), cfg.PreviewScale, progress);
+    qCDebug(lcWizard) << "NPA_Drawed";
+    Label_timecost1->setText(Label_timecost1->text() + QStringLiteral("  Draw") + milliseconds(RenderStopwatch.elapsed()));
+    RenderStopwatch.invalidate();
+}
+
+void NewProjectWizard::PrepareAndSearch()
+{
+    CommandLock::Hold hold(ctx_.commands);
+    CreationTimes times;
+    WindowProgress progress(pbar1);
+    ::PrepareAndSearch(ctx_.state, creationInput(), progress, times);
+    Image_maincropPV->setBitmap(ctx_.state.mi_crop);
+    Label_timecost2->setText(Label_timecost2->text() + QStringLiteral("ReadColor") + milliseconds(times.readColors) +
+                             QStringLiteral("  Render") + milliseconds(times.search));
+}
+
+void NewProjectWizard::RenderProject(QProgressBar* pbar)
+{
+    CommandLock::Hold hold(ctx_.commands);
+    CreationTimes times;
+    WindowProgress progress(pbar);
+    ::RenderProject(ctx_.state, creationInput(), mainPicture(), progress, times);
+    showSizeTexts();
+    Image_maincropPV->setBitmap(ctx_.state.mi_crop);
+    Label_timecost2->setText(Label_timecost2->text() + QStringLiteral("ReadColor") + milliseconds(times.readColors) +
+                             QStringLiteral("  Render") + milliseconds(times.search));
+}
+
+void NewProjectWizard::createMosaic()
+{
+    // The lock disables " Create Mosaic >>>" (and the other project commands) until the end, so
+    // the events processed while drawing cannot start a second creation.
+    CommandLock::Hold hold(ctx_.commands);
+    Label_timecost2->clear();
+    const bool layOutAgain = ctx_.state.mproject->SizeChanged;
+    const CreationInput input = creationInput();
+    WindowProgress progress(pbar1);
+    const CreationTimes times = CreateMosaic(ctx_.state, input, mainPicture(), progress);
+
+    showSizeTexts();
+    Image_maincropPV->setBitmap(ctx_.state.mi_crop);
+    if (layOutAgain)
+        Label_timecost1->setText(QStringLiteral("Cell") + milliseconds(times.cellLayout) + QStringLiteral(" ReadC2-") +
+                                 milliseconds(times.cellColors) + QStringLiteral("  Draw0"));
+    Label_timecost2->setText(QStringLiteral("ReadColor") + milliseconds(times.readColors) + QStringLiteral("  Render") +
+                             milliseconds(times.search) + QStringLiteral("  Draw") + milliseconds(times.draw));
+    qCInfo(lcWizard).noquote() << "creation:" << Label_timecost1->text() << "|" << Label_timecost2->text();
+    ctx_.messages.information(kRenderedMessage);
+    QApplication::beep();
+}
+
+void NewProjectWizard::showColorRange()
+{
+    ColorRangeViewer* viewer = ctx_.windows.fColorRangeViewer;
+    if (!viewer) throw CorvaneError(QStringLiteral("the colour range viewer does not exist"));
+    TColorRangeHist hist;
+    auto chart = [&hist](PictureView* picture, int kind) {
+        QImage bmp;
+        DrawColorRangeChart(bmp, hist, kind);
+        picture->setBitmap(bmp);
+    };
+    // The project's colours only while its cells match its size.
+    if (!ctx_.state.mproject->SizeChanged) {
+        BuildCellColorRange(hist, *ctx_.state.mproject);
+        chart(viewer->Image1, kChartValueBands);
+        chart(viewer->Image3, kChartHueWheel);
+    }
+    BuildLibColorRange(hist, *ctx_.state.mtilelib);
+    chart(viewer->Image2, kChartValueBands);
+    chart(viewer->Image4, kChartHueWheel);
+    viewer->show();
+    viewer->raise();
+}

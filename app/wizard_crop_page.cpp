@@ -1,0 +1,149 @@
+// The wizard's "Mainimage Crop" page: the picture fitted into the crop view, the frame whose aspect
+// always equals the mosaic's, its corner and frame dragging, and the cut into mi_crop. The
+// arithmetic is core/crop_frame.h; this file holds the pointer states and the overlays.
+#include "app/new_project_wizard.h"
+
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QWidget* NewProjectWizard::buildCropPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabMainimageCrop"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
+
+    auto* bar = new QHBoxLayout;
+    bt_loadPicture = new QPushButton(QStringLiteral("Load Picture"));
+    bt_loadPicture->setObjectName(QStringLiteral("bt_loadPicture"));
+    bt_autoCrop = new QPushButton(QStringLiteral("Auto Crop "));
+    bt_autoCrop->setObjectName(QStringLiteral("bt_autoCrop"));
+    bt_cropPreview = new QPushButton(QStringLiteral("Preview >>"));
+    bt_cropPreview->setObjectName(QStringLiteral("bt_cropPreview"));
+    sb_SrcColorEnhance = new QDoubleSpinBox;
+    sb_SrcColorEnhance->setObjectName(QStringLiteral("sb_SrcColorEnhance"));
+    sb_SrcColorEnhance->setRange(1, 2);
+    sb_SrcColorEnhance->setSingleStep(0.1);
+    sb_SrcColorEnhance->setValue(1.2);
+    sb_SrcColorEnhance->setKeyboardTracking(false);
+    lb_miSize = new QLabel(QStringLiteral("File Size"));
+    lb_miSize->setObjectName(QStringLiteral("lb_miSize"));
+    lb_mosaicSize = new QLabel(QStringLiteral("Mosaic Size"));
+    lb_mosaicSize->setObjectName(QStringLiteral("lb_mosaicSize"));
+    bar->addWidget(bt_loadPicture);
+    bar->addWidget(bt_autoCrop);
+    bar->addWidget(bt_cropPreview);
+    bar->addWidget(new QLabel(QStringLiteral("Enhance")));
+    bar->addWidget(sb_SrcColorEnhance);
+    auto* sizes = new QVBoxLayout;
+    sizes->setSpacing(0);
+    sizes->addWidget(lb_miSize);
+    sizes->addWidget(lb_mosaicSize);
+    bar->addLayout(sizes, 1);
+    column->addLayout(bar);
+
+    // The view is the size corvane-cli fits pictures into, so both frame a picture alike.
+    Img_maincrop = new CropView;
+    Img_maincrop->setObjectName(QStringLiteral("Img_maincrop"));
+    Img_maincrop->setFixedSize(kCropViewWidth, kCropViewHeight);
+    column->addWidget(Img_maincrop, 0, Qt::AlignLeft | Qt::AlignTop);
+    column->addStretch(1);
+
+    // The last cut, in the view's bottom-right corner; it takes no pointer input.
+    Image_maincropPV = new PictureView(PictureView::Display::Fitted, Img_maincrop);
+    Image_maincropPV->setObjectName(QStringLiteral("Image_maincropPV"));
+    Image_maincropPV->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Image_maincropPV->setGeometry(kCropViewWidth - 121, kCropViewHeight - 113, 121, 113);
+
+    connect(bt_loadPicture, &QPushButton::clicked, this, [this] { guarded([this] { pickMainImage(); }); });
+    connect(bt_autoCrop, &QPushButton::clicked, this, [this] {
+        AutoCropRect();
+        ShowCropFrame();
+    });
+    connect(Img_maincrop, &CropView::pointerPressed, this, &NewProjectWizard::onCropPressed);
+    connect(Img_maincrop, &CropView::pointerMoved, this, &NewProjectWizard::onCropMoved);
+    connect(Img_maincrop, &CropView::pointerReleased, this, &NewProjectWizard::onCropReleased);
+    return page;
+}
+
+QSizeF NewProjectWizard::fittedPictureSize() const
+{
+    const QImage& zoom = ctx_.state.mi_Zoom;
+    const double s = ctx_.state.mainformScreenScale > 0 ? ctx_.state.mainformScreenScale : 1.0;
+    return QSizeF(zoom.width() / s, zoom.height() / s);
+}
+
+void NewProjectWizard::setCropRect(const TRectF& r)
+{
+    CropRect = r;
+    CropCorners = ::CropCorners(r);
+}
+
+void NewProjectWizard::AutoCropRect()
+{
+    const QSizeF fitted = fittedPictureSize();
+    const TprojectCFG& cfg = ctx_.state.mproject->cfg;
+    setCropRect(::AutoCropRect(float(fitted.width()), float(fitted.height()), cfg.WidthPx, cfg.HeightPx));
+}
+
+void NewProjectWizard::ShowCropFrame()
+{
+    if (ctx_.state.mi_Zoom.isNull()) return;
+    CropView::Overlay overlay;
+    overlay.frame = CropRect.toQRectF();
+    overlay.ellipseVisible = ctx_.state.mproject->cfg.ProjectPatternType != kLayoutGrid;
+    for (int i = 0; i < 4; ++i)
+        overlay.handles[i] = QPointF(CropCorners[i].X - CropView::kHandleOffset, CropCorners[i].Y - CropView::kHandleOffset);
+    Img_maincrop->setOverlay(overlay);
+}
+
+void NewProjectWizard::MakeFullSize()
+{
+    CoreState& st = ctx_.state;
+    if (st.mi_org.isNull()) return;
+    const TprojectCFG& cfg = st.mproject->cfg;
+    const TRectF source = CropRectInPicture(CropRect, st.mi_org.width(), float(fittedPictureSize().width()));
+    const double scale = ::MakeFullSize(st.mi_org, source, cfg.WidthPx, cfg.HeightPx, st.mi_crop);
+    if (scale >= 0) st.mi_cropScale = scale;
+    Image_maincropPV->setBitmap(st.mi_crop);
+}
+
+// ---- pointer on the crop picture ----
+
+void NewProjectWizard::onCropPressed(QPointF position)
+{
+    cornerDrag_ = frameDrag_ = false;
+    const TPointF p{float(position.x()), float(position.y())};
+    const int corner = HitCropCorner(CropCorners, p);
+    if (corner >= 0) {
+        cornerDrag_ = true;
+        dragCorner_ = corner;
+    } else if (CanDragCropFrame(CropRect, p)) {
+        frameDrag_ = true;
+        dragLast_ = p;
+    }
+}
+
+void NewProjectWizard::onCropMoved(QPointF position)
+{
+    const TPointF p{float(position.x()), float(position.y())};
+    const QSizeF fitted = fittedPictureSize();
+    const float W = float(fitted.width()), H = float(fitted.height());
+    if (cornerDrag_) {
+        const TprojectCFG& cfg = ctx_.state.mproject->cfg;
+        setCropRect(DragCropCorner(CropRect, dragCorner_, p, W, H, cfg.WidthPx, cfg.HeightPx));
+    } else if (frameDrag_) {
+        setCropRect(DragCropFrame(CropRect, dragLast_, p, W, H));
+        dragLast_ = p;
+    }
+    ShowCropFrame();
+}
+
+void NewProjectWizard::onCropReleased()
+{
+    cornerDrag_ = frameDrag_ = false;
+}

@@ -1,0 +1,120 @@
+// The wizard's "Priority" page, which the layout hides: fill priorities painted into cells with
+// four level buttons, the priority map as numbers or shading, and the quick save and load of the
+// whole project to "TempMosaic.Prj" in the user's folder.
+#include "app/new_project_wizard.h"
+
+#include "core/project_files.h"
+#include "core/render_view.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+QWidget* NewProjectWizard::buildPriorityPage()
+{
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("TabPriority"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(4, 4, 4, 4);
+
+    auto* bar = new QHBoxLayout;
+    priorityLevels = new QButtonGroup(page);
+    priorityLevels->setExclusive(true);
+    const QStringList captions = {QStringLiteral("Lv0 High"), QStringLiteral("Lv1 Normal"), QStringLiteral("Lv2 Low"),
+                                  QStringLiteral("Do Not Fill Me!")};
+    for (int level = 0; level < captions.size(); ++level) {
+        auto* button = new QToolButton;
+        button->setObjectName(QStringLiteral("bt_priLevel%1").arg(level));
+        button->setText(captions[level]);
+        button->setCheckable(true);
+        button->setChecked(level == 0);
+        priorityLevels->addButton(button, level);
+        bar->addWidget(button);
+    }
+    rb_showNumber = new QRadioButton(QStringLiteral("Show Number"));
+    rb_showNumber->setObjectName(QStringLiteral("rb_showNumber"));
+    rb_showNumber->setChecked(true);
+    rb_showColor = new QRadioButton(QStringLiteral("Show Color"));
+    rb_showColor->setObjectName(QStringLiteral("rb_showColor"));
+    bt_priorityReset = new QPushButton(QStringLiteral("Reset"));
+    bt_priorityReset->setObjectName(QStringLiteral("bt_priorityReset"));
+    bt_quickSave = new QPushButton(QStringLiteral("Quick Save"));
+    bt_quickSave->setObjectName(QStringLiteral("bt_quickSave"));
+    bt_quickLoad = new QPushButton(QStringLiteral("Quick Load"));
+    bt_quickLoad->setObjectName(QStringLiteral("bt_quickLoad"));
+    for (QWidget* w : std::initializer_list<QWidget*>{rb_showNumber, rb_showColor, bt_priorityReset, bt_quickSave,
+                                                      bt_quickLoad})
+        bar->addWidget(w);
+    bar->addStretch(1);
+    column->addLayout(bar);
+
+    ScrollBox_priority = new QScrollArea;
+    ScrollBox_priority->setObjectName(QStringLiteral("ScrollBox_priority"));
+    ScrollBox_priority->setWidgetResizable(false);
+    Image_Priority->setObjectName(QStringLiteral("Image_Priority"));
+    Image_Priority->setPictureSize(QSize(kCropViewWidth, kCropViewHeight));
+    ScrollBox_priority->setWidget(Image_Priority);
+    column->addWidget(ScrollBox_priority, 1);
+
+    connect(rb_showNumber, &QRadioButton::toggled, this, [this](bool checked) {
+        PriorityDrawMode = checked ? kDrawPriorityNumber : kDrawPriorityShade;
+        guarded([this] { redrawPriorityMap(); });
+    });
+    connect(bt_priorityReset, &QPushButton::clicked, this, [this] { guarded([this] { redrawPriorityMap(); }); });
+    connect(Image_Priority, &PictureView::pressed, this, [this](QPointF p) { onPriorityPressed(p); });
+    connect(bt_quickSave, &QPushButton::clicked, this, [this] { guarded([this] { quickSave(); }); });
+    connect(bt_quickLoad, &QPushButton::clicked, this, [this] { guarded([this] { quickLoad(); }); });
+    return page;
+}
+
+int NewProjectWizard::selectedPriorityLevel() const
+{
+    return std::max(0, priorityLevels->checkedId());
+}
+
+void NewProjectWizard::redrawPriorityMap()
+{
+    NullProgress none;
+    RenderView(renderContextOf(ctx_.state), PriorityDrawMode, priorityTarget_, ctx_.state.mproject->cfg.CellPlanScale,
+               none);
+}
+
+void NewProjectWizard::onPriorityPressed(QPointF position)
+{
+    // The level goes into the cell; the map shows it at the next redraw.
+    TMosaicProject& project = *ctx_.state.mproject;
+    const float scale = float(project.cfg.CellPlanScale);
+    const QPoint id = project.Cell_GetIdByMouse(float(position.x()), float(position.y()), scale);
+    if (id.y() >= 0) {
+        project.Cells[id.y()][id.x()].PriLevel = selectedPriorityLevel();
+        return;
+    }
+    const int addon = project.Cell_GetAddonIdByMouse(float(position.x()), float(position.y()), scale);
+    if (addon >= 0) project.addon(addon).PriLevel = selectedPriorityLevel();
+}
+
+void NewProjectWizard::quickSave()
+{
+    SaveProjectFile(joinPath(ctx_.state.paths.UserPath, kQuickSaveFileName), *ctx_.state.mproject,
+                    ctx_.state.RenderOption);
+}
+
+void NewProjectWizard::quickLoad()
+{
+    CoreState& st = ctx_.state;
+    LoadProjectFile(joinPath(st.paths.UserPath, kQuickSaveFileName), *st.mproject, st.RenderOption);
+    // Each map is fitted into its area, then shown at the size it was drawn.
+    auto drawFitted = [&st](PictureViewTarget& target, int drawMode) {
+        NullProgress none;
+        target.resize(kCropViewWidth, kCropViewHeight);
+        RenderToImage(renderContextOf(st), drawMode, target, none);
+        target.resize(target.bitmap().width(), target.bitmap().height());
+    };
+    drawFitted(cellPreviewTarget_, CellPreviewDrawMode);
+    drawFitted(priorityTarget_, kDrawPriorityNumber);
+}
