@@ -9,6 +9,10 @@
 #include "app/start_screen_window.h"
 #include "content/package_extract_window.h"
 #include "core/project_files.h"
+#include "tilelib/library_browser_window.h"
+#include "tilelib/library_editor_window.h"
+#include "tilelib/new_library_window.h"
+#include "tilelib/tile_crop_window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,13 +60,13 @@ Program::~Program()
 void Program::createWindows()
 {
     QWidget* parent = main_.get();
-    //  2 FnewImglib      "Create New Image Lib"
-    //  3 fBrowseImglib   "Cap Library"
+    new NewLibraryWindow(ctx_, parent);     //  2 FnewImglib "Create New Image Lib"
+    new LibraryBrowserWindow(ctx_, parent); //  3 fBrowseImglib "Cap Library"
     new OverviewWindow(ctx_, parent);       //  4 foverview "Monitor"
     new SaveProjectWindow(ctx_, parent);    //  5 fSaveProject "Save Mosaic Project"
     //  6 fCellEditor      "Tile Picker"
     //  7 fPosCard         "Position Guide Card"
-    //  8 fCellImageEdit  "Image Editor"
+    new TileCropWindow(ctx_, parent);       //  8 fCellImageEdit "Image Editor"
     //  9 frobotcode       "Robot Control Code Generator"
     // 10 fChangeGrout     "Change Grout Color"
     // 11 ftilepen         "Tile Pen"
@@ -72,7 +76,7 @@ void Program::createWindows()
     // 15 ftilecount       "Tile count"
     new NewProjectWizard(ctx_, parent);     // 16 fnewprojectADV "Create Mosaic Project"
     // 17 fworkplan2       "Work Plan Generator"
-    // 18 ftilelibeditor  "Edit Cap Image Library"
+    new LibraryEditorWindow(ctx_, parent);  // 18 ftilelibeditor "Edit Cap Image Library"
     new ColorRangeViewer(ctx_, parent);     // 19 fColorRangeViewer "Color Range Viewer"
     // 20 Fdownloader      "DLC Manager"
     new ExtractWindow(ctx_, parent);        // 21 funzipper "Package Extract"

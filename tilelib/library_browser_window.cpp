@@ -1,0 +1,198 @@
+#include "tilelib/library_browser_window.h"
+
+#include "app/main_window.h"
+#include "app/new_project_wizard.h"
+#include "tilelib/library_editing.h"
+#include "tilelib/library_editor_window.h"
+#include "tilelib/new_library_window.h"
+#include "tilelib/tile_library.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kListMinWidth = 200;
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// Fills a pair of parallel lists (names shown, folders hidden) from the library folders and
+// selects the row of `keepFolder` again, without signalling: refilling loads nothing.
+void refillNamedList(QListWidget* names, QListWidget* folders, const CorePaths& paths)
+{
+    const int oldRow = names->currentRow();
+    const QString keepFolder = oldRow >= 0 && oldRow < folders->count() ? folders->item(oldRow)->text() : QString();
+    QStringList libraryNames, libraryFolders;
+    ::ListTileLibs(paths.AppTilelibPath, paths.UserTilelibPath, libraryNames, libraryFolders);
+    const QSignalBlocker blockNames(names);
+    const QSignalBlocker blockFolders(folders);
+    names->clear();
+    folders->clear();
+    names->addItems(libraryNames);
+    folders->addItems(libraryFolders);
+    const int row = keepFolder.isEmpty() ? -1 : static_cast<int>(libraryFolders.indexOf(keepFolder));
+    names->setCurrentRow(row);
+    folders->setCurrentRow(row);
+}
+
+// The preview of a library list: a missing or unreadable picture shows white, since the library
+// itself is fine and its next save draws the preview again.
+QImage previewPicture(const QString& folder)
+{
+    QImage preview = QImageReader(TileLibPreviewName(folder)).read();
+    if (preview.isNull()) {
+        preview = QImage(100, 100, QImage::Format_ARGB32);
+        preview.fill(Qt::white);
+    }
+    return preview.convertToFormat(QImage::Format_ARGB32);
+}
+
+}  // namespace
+
+LibraryBrowserWindow::LibraryBrowserWindow(AppContext& ctx, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("fBrowseImglib"));
+    setWindowTitle(kCaption);
+    resize(760, 520);
+    ctx_.windows.fBrowseImglib = this;
+
+    ListBox1 = named(new QListWidget, "ListBox1");
+    ListBox1->setMinimumWidth(kListMinWidth);
+    ListBox1_fullname = named(new QListWidget(this), "ListBox1_fullname");
+    ListBox1_fullname->hide();
+    Lblibname = named(new QLabel(QStringLiteral("Name")), "Lblibname");
+    Label_libPath = named(new QLabel(QStringLiteral("Tile Lib Path")), "Label_libPath");
+    Label_libPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Lblibimgcount = named(new QLabel(QStringLiteral("Tile Count")), "Lblibimgcount");
+    Label_tilesize = named(new QLabel(QStringLiteral("Tile Size")), "Label_tilesize");
+    Imgtilelibpv = named(new PictureView(PictureView::Display::Fitted), "Imgtilelibpv");
+    Button1 = named(new QPushButton(QStringLiteral("New Cap Lib")), "Button1");
+    Button3 = named(new QPushButton(QStringLiteral("Manage")), "Button3");
+    Button2 = named(new QPushButton(QStringLiteral("Exit")), "Button2");
+
+    auto* details = new QWidget;
+    auto* detailColumn = new QVBoxLayout(details);
+    for (QLabel* line : {Lblibname, Label_libPath, Lblibimgcount, Label_tilesize}) detailColumn->addWidget(line);
+    detailColumn->addWidget(Imgtilelibpv, 1);
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->addWidget(ListBox1);
+    splitter->addWidget(details);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button3);
+    buttons->addStretch(1);
+    buttons->addWidget(Button2);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(splitter, 1);
+    column->addLayout(buttons);
+
+    // A new row is selected by the keyboard or the mouse; a click on the row already selected
+    // loads its library again too (dropping what was added and discarded in the editor).
+    connect(ListBox1, &QListWidget::currentRowChanged, this,
+            [this](int row) { runCommand(ctx_.messages, [this, row] { selectLibrary(row); }); });
+    ListBox1->viewport()->installEventFilter(this);
+    connect(ListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = ListBox1->row(item);
+        if (row == rowAtPress_) runCommand(ctx_.messages, [this, row] { selectLibrary(row); });
+    });
+    connect(Button1, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { newLibrary(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { manageLibrary(); }); });
+    connect(Button2, &QPushButton::clicked, this, &QWidget::close);
+    // Selecting reloads edittilelib, and managing opens it: neither while photos are being added.
+    ctx_.commands.add(ListBox1);
+    ctx_.commands.add(Button3);
+
+    if (MainWindow* main = ctx_.windows.Form1)
+        main->addMenuCommand(MainWindow::kMenuLibrary, QStringLiteral("ManageLib"), QStringLiteral("Manage Lib"),
+                             [this] { showBrowser(); });
+}
+
+bool LibraryBrowserWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListBox1->viewport() && event->type() == QEvent::MouseButtonPress) rowAtPress_ = ListBox1->currentRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LibraryBrowserWindow::showBrowser()
+{
+    ListTileLibs();
+    show();
+    raise();
+    activateWindow();
+}
+
+void LibraryBrowserWindow::ListTileLibs()
+{
+    refillNamedList(ListBox1, ListBox1_fullname, ctx_.state.paths);
+}
+
+void LibraryBrowserWindow::selectLibrary(int row)
+{
+    if (row < 0 || row >= ListBox1_fullname->count()) return;
+    const QString folder = ListBox1_fullname->item(row)->text();
+    ListBox1_fullname->setCurrentRow(row);
+    showDetails(folder);
+    // SelectedLibPath follows only a library that loaded, so "Manage" always edits what it names.
+    ctx_.state.edittilelib->LoadTilelib(TileLibFileName(folder));
+    SelectedLibPath = folder;
+}
+
+void LibraryBrowserWindow::showDetails(const QString& folder)
+{
+    const LibraryDetails details = ReadLibraryDetails(folder);
+    Lblibname->setText(details.name);
+    Label_libPath->setText(details.path);
+    Lblibimgcount->setText(details.count);
+    Label_tilesize->setText(details.size);
+    Imgtilelibpv->setBitmap(previewPicture(folder));
+}
+
+void LibraryBrowserWindow::newLibrary()
+{
+    NewLibraryWindow* window = ctx_.windows.FnewImglib;
+    if (!window) return;
+    window->eimglibname->setText(QStringLiteral("Cap Lib"));
+    window->SuggestLibFolder();
+    window->UpdateLibSize();
+    window->showCentred();
+    hide();
+}
+
+void LibraryBrowserWindow::manageLibrary()
+{
+    if (SelectedLibPath.isEmpty() || !QDir(SelectedLibPath).exists()) {
+        ctx_.messages.errorOkCancel(kChooseFirstMessage);
+        return;
+    }
+    LibraryEditorWindow* editor = ctx_.windows.ftilelibeditor;
+    if (!editor) return;
+    editor->FillTileLibList();
+    editor->showEditor();
+    close();
+}
+
+void RefillLibraryLists(AppContext& ctx)
+{
+    if (LibraryBrowserWindow* browser = ctx.windows.fBrowseImglib) browser->ListTileLibs();
+    // The wizard keeps the library it has loaded into mtilelib; lists it has not filled yet are
+    // left to its own first filling.
+    NewProjectWizard* wizard = ctx.windows.fnewprojectADV;
+    if (wizard && wizard->listsFilled()) refillNamedList(wizard->lb_imgliblist, wizard->lb_imgliblist_fullname, ctx.state.paths);
+}

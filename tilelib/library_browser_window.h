@@ -1,0 +1,64 @@
+// The "Cap Library" window: every tile library of the program's and the user's library folders,
+// the selected one's name, folder, tile count, tile size and preview, loaded into edittilelib.
+// From here a new library is made or the selected one is opened in the library editor.
+#pragma once
+
+#include "app/app_context.h"
+#include "app/picture_view.h"
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class LibraryBrowserWindow : public QWidget {
+    Q_OBJECT
+public:
+    inline static const QString kCaption = QStringLiteral("Cap Library");
+    inline static const QString kChooseFirstMessage = QStringLiteral("Please choose a image library first.");
+
+    // A window kept in front of the others; sets ctx.windows.fBrowseImglib.
+    LibraryBrowserWindow(AppContext& ctx, QWidget* parent);
+
+    // "Manage Lib": fills the two lists with ListTileLibs and shows the window.
+    void showBrowser();
+    // Fills ListBox1 with the library names and ListBox1_fullname with their folders, keeping the
+    // selected library selected when it is still listed. Nothing is loaded.
+    void ListTileLibs();
+    // Selecting row `row`: the details and preview of its library, then the library loaded into
+    // edittilelib. Nothing for a row outside the list. Throws CorvaneError naming an
+    // "imagelib.dat" that cannot be loaded; edittilelib and SelectedLibPath then stay as they were.
+    void selectLibrary(int row);
+    // Shows the details and preview of `folder` again (after its library was saved).
+    void showDetails(const QString& folder);
+    // The folder of the library last selected ("" before the first selection).
+    QString SelectedLibPath;
+
+    // "New Cap Lib": the new-library window with the name "Cap Lib" and a proposed folder.
+    void newLibrary();
+    // "Manage": the library editor on edittilelib, or the message when nothing is selected.
+    void manageLibrary();
+
+    QListWidget* ListBox1;
+    QListWidget* ListBox1_fullname;  // hidden, parallel to ListBox1
+    QLabel* Lblibname;
+    QLabel* Label_libPath;
+    QLabel* Lblibimgcount;
+    QLabel* Label_tilesize;
+    PictureView* Imgtilelibpv;
+    QPushButton* Button1;
+    QPushButton* Button3;
+    QPushButton* Button2;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    AppContext& ctx_;
+    int rowAtPress_ = -1;  // the selected row when the mouse went down on the list
+};
+
+// The library lists of the browser and of the wizard filled again from the library folders, each
+// keeping the library selected in it; nothing is loaded. Windows not created yet are skipped.
+void RefillLibraryLists(AppContext& ctx);

@@ -1,0 +1,231 @@
+#include "tilelib/library_editor_window.h"
+
+#include "app/window_progress.h"
+#include "imaging/color_range_chart.h"
+#include "tilelib/library_browser_window.h"
+#include "tilelib/library_editing.h"
+#include "tilelib/tile_crop_window.h"
+#include "tilelib/tile_library.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTileIconSide = 32;
+constexpr int kChartHeight = 120;  // the colour range chart (1080 x 360) in the window's status strip
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+// The local files among dropped URLs, in the order they were dropped.
+QStringList localFiles(const QMimeData* mime)
+{
+    QStringList files;
+    if (!mime) return files;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile()) files << url.toLocalFile();
+    return files;
+}
+
+// The bar's progress with the editor's "Cancel" as the question asked between files.
+class AddingProgress final : public WindowProgress {
+public:
+    AddingProgress(QProgressBar* bar, QLabel* label, const bool& cancel) : WindowProgress(bar, label), cancel_(cancel) {}
+    bool cancelled() const override { return cancel_; }
+
+private:
+    const bool& cancel_;
+};
+
+}  // namespace
+
+TileDropList::TileDropList(QWidget* parent) : QListWidget(parent)
+{
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DropOnly);
+}
+
+void TileDropList::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (isEnabled() && !localFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TileDropList::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (isEnabled() && !localFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TileDropList::dropEvent(QDropEvent* event)
+{
+    const QStringList files = localFiles(event->mimeData());
+    if (files.isEmpty() || !isEnabled()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (filesDropped) filesDropped(files);
+}
+
+LibraryEditorWindow::LibraryEditorWindow(AppContext& ctx, QWidget* parent)
+    : QWidget(parent, Qt::Window), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("ftilelibeditor"));
+    setWindowTitle(kCaption);
+    resize(720, 560);
+    ctx_.windows.ftilelibeditor = this;
+
+    listview1 = named(new TileDropList, "listview1");
+    listview1->setIconSize(QSize(kTileIconSide, kTileIconSide));
+    listview1->setUniformItemSizes(true);
+    Button2 = named(new QPushButton(QStringLiteral("Add Tile Sample")), "Button2");
+    Button5 = named(new QPushButton(QStringLiteral("Save Changes")), "Button5");
+    Button6 = named(new QPushButton(QStringLiteral("Discard Changes")), "Button6");
+    Button_colorrange = named(new QPushButton(QStringLiteral("Show Color Range")), "Button_colorrange");
+    Image1 = named(new PictureView(PictureView::Display::Fitted), "Image1");
+    Image1->setFixedHeight(kChartHeight);
+    ProgressBar_add = named(new QProgressBar, "ProgressBar_add");
+    Label_adding = named(new QLabel, "Label_adding");
+    Button_cancelAdd = named(new QPushButton(QStringLiteral("Cancel")), "Button_cancelAdd");
+    for (QWidget* w : std::initializer_list<QWidget*>{ProgressBar_add, Label_adding, Button_cancelAdd}) w->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button_colorrange);
+    buttons->addStretch(1);
+    buttons->addWidget(Button5);
+    buttons->addWidget(Button6);
+    auto* adding = new QHBoxLayout;
+    adding->addWidget(Label_adding, 1);
+    adding->addWidget(ProgressBar_add, 2);
+    adding->addWidget(Button_cancelAdd);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(buttons);
+    column->addWidget(listview1, 1);
+    column->addLayout(adding);
+    column->addWidget(Image1);
+
+    listview1->filesDropped = [this](const QStringList& files) {
+        runCommand(ctx_.messages, [this, &files] { addPhotos(files); });
+    };
+    connect(listview1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = listview1->row(item);
+        runCommand(ctx_.messages, [this, row] { openTile(row); });
+    });
+    connect(Button2, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { addTileSamples(); }); });
+    connect(Button5, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { saveChanges(); }); });
+    connect(Button6, &QPushButton::clicked, this, [this] { discardChanges(); });
+    connect(Button_colorrange, &QPushButton::clicked, this,
+            [this] { runCommand(ctx_.messages, [this] { showColorRange(); }); });
+    connect(Button_cancelAdd, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
+    // Adding photos changes edittilelib: nothing else may save it, add to it or open a tile meanwhile.
+    for (QObject* command : std::initializer_list<QObject*>{Button2, Button5, Button6, listview1})
+        ctx_.commands.add(command);
+}
+
+void LibraryEditorWindow::showEditor()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void LibraryEditorWindow::FillTileLibList()
+{
+    const TTilelib& lib = *ctx_.state.edittilelib;
+    listview1->clear();
+    for (int i = 0; i < lib.Count; ++i) {
+        auto* row = new QListWidgetItem(QIcon(QPixmap::fromImage(TileListPicture(lib.GetFullName(i), kTileIconSide))),
+                                        TileListText(i, lib.items[i].FileName.str()));
+        listview1->addItem(row);
+    }
+}
+
+void LibraryEditorWindow::refreshTile(int index)
+{
+    const TTilelib& lib = *ctx_.state.edittilelib;
+    if (index < 0 || index >= lib.Count || index >= listview1->count()) return;
+    listview1->item(index)->setIcon(QIcon(QPixmap::fromImage(TileListPicture(lib.GetFullName(index), kTileIconSide))));
+}
+
+void LibraryEditorWindow::addTileSamples()
+{
+    const QStringList files = ctx_.files.openFiles(this, QStringLiteral("Add Tile Sample"), QString(), QString());
+    if (files.isEmpty()) FillTileLibList();
+    else addPhotos(files);  // refills the list however it ends
+}
+
+void LibraryEditorWindow::addPhotos(const QStringList& files)
+{
+    if (adding_ || files.isEmpty()) return;
+    adding_ = true;
+    cancelRequested_ = false;
+    const CommandLock::Hold hold(ctx_.commands);
+    for (QWidget* w : std::initializer_list<QWidget*>{ProgressBar_add, Label_adding, Button_cancelAdd}) w->show();
+    TilePhotoReport report;
+    {
+        // The list shows what the library holds afterwards, also when a photo could not be read.
+        const auto finish = qScopeGuard([this] {
+            for (QWidget* w : std::initializer_list<QWidget*>{ProgressBar_add, Label_adding, Button_cancelAdd}) w->hide();
+            FillTileLibList();
+            adding_ = false;
+        });
+        AddingProgress progress(ProgressBar_add, Label_adding, cancelRequested_);
+        report = AddTilePhotos(*ctx_.state.edittilelib, files, progress);
+    }
+    const QString notAdded = NotAddedText(report);
+    if (!notAdded.isEmpty()) ctx_.messages.warning(notAdded);
+}
+
+void LibraryEditorWindow::saveChanges()
+{
+    const TTilelib& lib = *ctx_.state.edittilelib;
+    lib.SaveTilelib();
+    lib.BuildPreview();
+    hide();
+    // The browser shows the count and preview just written when it shows this library.
+    LibraryBrowserWindow* browser = ctx_.windows.fBrowseImglib;
+    if (browser && !browser->SelectedLibPath.isEmpty() &&
+        QFileInfo(browser->SelectedLibPath).canonicalFilePath() == QFileInfo(lib.rootPath()).canonicalFilePath())
+        browser->showDetails(browser->SelectedLibPath);
+}
+
+void LibraryEditorWindow::discardChanges()
+{
+    hide();
+}
+
+void LibraryEditorWindow::showColorRange()
+{
+    TColorRangeHist hist;
+    BuildLibColorRange(hist, *ctx_.state.edittilelib);
+    QImage chart;
+    DrawColorRangeChart(chart, hist, kChartValueBands);
+    Image1->setBitmap(chart);
+}
+
+void LibraryEditorWindow::openTile(int row)
+{
+    TileCropWindow* crop = ctx_.windows.fCellImageEdit;
+    const TTilelib& lib = *ctx_.state.edittilelib;
+    if (!crop || row < 0 || row >= lib.Count) return;
+    crop->EditTileIndex = row;
+    if (!QFileInfo::exists(lib.GetsourceName(row))) return;
+    crop->OpenTileCrop();
+    crop->showCrop();
+}
