@@ -2,7 +2,9 @@
 
 #include "core/errors.h"
 
+#include <QCryptographicHash>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -75,4 +77,30 @@ CellTile SetCellTile(TMosaicProject& project, TTilelib& lib, QPoint place, const
     cell.TileID = tile.TileID;
     cell.Rotate = tile.Rotate;
     return before;
+}
+
+quint64 mosaicFingerprint(const TMosaicProject& project, const TTilelib& lib)
+{
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    const auto add = [&hash](const auto& value) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&value), sizeof value));
+    };
+    const TprojectCFG& cfg = project.cfg;
+    add(cfg.ProjectPatternType);
+    add(cfg.Hcc);
+    add(cfg.Vcc);
+    add(cfg.AddonTilesCount);
+    add(cfg.CellWdf);
+    add(cfg.CellHtf);
+    project.forEachCell([&](const TCell& cell) {
+        add(cell.TileID);
+        add(cell.Rotate);
+        add(cell.CellRectReal);
+    });
+    // Not the library's folder: saving the project moves the library into the project folder.
+    add(lib.Count);
+    const QByteArray digest = hash.result();
+    quint64 fingerprint = 0;
+    std::memcpy(&fingerprint, digest.constData(), sizeof fingerprint);
+    return fingerprint;
 }

@@ -43,6 +43,11 @@ CellTile pickerChoice(const TMosaicProject& project, QPoint place, const TGoodTi
 // What the tile pen puts into the cell: the tile, the cell keeping its rotation. Throws as above.
 CellTile penChoice(const TMosaicProject& project, QPoint place, int tileId);
 
+// A fingerprint of the mosaic: the layout, every cell's place, tile and rotation, and the
+// library's size. Making or opening a mosaic changes it (unless the result is the very same), so
+// the editing can tell that the mosaic its undo steps belong to was replaced.
+quint64 mosaicFingerprint(const TMosaicProject& project, const TTilelib& lib);
+
 // Puts `tile` into the cell at the place and moves one use from the tile it held (if any) to the
 // new one (if any); choosing the tile the cell already holds leaves the counts as they were.
 // Returns what the cell held before, which undoes the edit when passed back. A count never drops

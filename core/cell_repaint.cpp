@@ -175,6 +175,7 @@ QRect RepaintViewArea(const RenderContext& ctx, QImage& bitmap, int drawMode, do
         const std::vector<const TCell*> reaching = cellsReaching(ctx.project, logical, scale);
         if (drawMode == kDrawTilePhotos) {
             drawFinalBackground(ctx, canvas, QRectF(0, 0, bitmap.width() / dpr, bitmap.height() / dpr));
+            if (ctx.FillEmptyCells) drawEmptyCellColours(ctx, canvas, scale);
             paintTiles(ctx, canvas, scale, reaching);
         } else {
             paintCellView(ctx, canvas, drawMode, scale, reaching);

@@ -16,8 +16,9 @@
 QRectF cellReach(const TprojectCFG& cfg, const TCell& cell, double scale);
 
 // Draws `area` (window units) of `bitmap`, a view that RenderView drew in drawMode at `scale`,
-// again from the current cells: the photo mosaic's background and the tiles of every cell that
-// reaches the area for drawMode 50, white and the cells in their draw mode otherwise. The area is rounded outward to whole pixels of the
+// again from the current cells: the photo mosaic's background (and the colours of empty cells when
+// FillEmptyCells is set) and the tiles of every cell that reaches the area for drawMode 50, white
+// and the cells in their draw mode otherwise. The area is rounded outward to whole pixels of the
 // bitmap and clipped to it; returns the pixels redrawn (empty when nothing was). Tile photos are
 // read as the full render reads them; one that cannot be read leaves its cell unpainted.
 QRect RepaintViewArea(const RenderContext& ctx, QImage& bitmap, int drawMode, double scale, const QRectF& area);

@@ -47,6 +47,7 @@ FinalRenderStats RenderView(const RenderContext& ctx, int drawMode, PictureTarge
         }
         canvas.end();
         finishCanvas(bitmap);
+        bitmap.setText(kViewDrawModeKey, QString::number(drawMode));
     }
     image.bitmapChanged();
     return stats;

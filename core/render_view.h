@@ -40,11 +40,22 @@ private:
 // device pixel ratio, so drawing stays in window units), clears it to white and draws: the photo
 // mosaic for drawMode 50 (background, the colours of cells without a tile when FillEmptyCells is
 // set, then Draw_FinalMosaic with `tuning`), the cell view of any other mode (Draw_Allcell).
-// The bitmap ends as Format_ARGB32. Returns the photo mosaic's figures
+// The bitmap ends as Format_ARGB32 and notes drawMode (viewDrawMode). Returns the photo mosaic's figures
 // (empty for cell views). Throws CorvaneError when the bitmap cannot be allocated, and what the
 // drawing throws (tile numbers without a QGuiApplication).
 FinalRenderStats RenderView(const RenderContext& ctx, int drawMode, PictureTarget& image, double scale,
                             Progress& progress, const FinalRenderTuning& tuning = {});
+
+// The key of the text in which RenderView notes the draw mode in the bitmap it drew, so that a
+// later repaint of a part (an edited cell) draws in the same mode.
+inline const QString kViewDrawModeKey = QStringLiteral("DrawMode");
+// The draw mode RenderView drew `bitmap` in; the photo mosaic (50) when the bitmap notes none.
+inline int viewDrawMode(const QImage& bitmap)
+{
+    bool ok = false;
+    const int mode = bitmap.text(kViewDrawModeKey).toInt(&ok);
+    return ok ? mode : kDrawTilePhotos;
+}
 
 // Sizes the control's bitmap to the control (trunc of its width and height), then RenderToBitmap.
 // Returns the scale drawn at.

@@ -15,6 +15,7 @@
 
 #include <QUndoStack>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -182,28 +183,38 @@ class CellRepaint : public testing::Test {
 protected:
     void SetUp() override
     {
-        world.layOutGrid(4, 3, 10, 2, 188, 0xFF3060A0u);
+        w = std::make_unique<RenderWorld>();
+        w->layOutGrid(4, 3, 10, 2, 188, 0xFF3060A0u);
         for (const QRgb colour : {0xFFD03020u, 0xFF20B040u, 0xFFE0C020u, 0xFF8030C0u})
-            addTilePhoto(*world.tilelib, colour, 64, true);
+            addTilePhoto(*w->tilelib, colour, 64, true);
         int t = 0;
-        world.project->forEachCell([&](TCell& cell) {
+        w->project->forEachCell([&](TCell& cell) {
             cell.TileID = t++ % 4;
-            ++world.tilelib->items[cell.TileID].UseCount;
+            ++w->tilelib->items[cell.TileID].UseCount;
             setCellColour(cell, 0xFF906050u);
         });
-        world.cell(2, 1).Rotate = RotationRadians(1);
-        world.cell(3, 2).Rotate = RotationRadians(3);
+        w->cell(2, 1).Rotate = RotationRadians(1);
+        w->cell(3, 2).Rotate = RotationRadians(3);
+    }
+
+    RenderContext context() const
+    {
+        RenderContext ctx = w->context();
+        ctx.FillEmptyCells = fillEmptyCells;
+        return ctx;
     }
 
     QImage render(int drawMode)
     {
         ImagePictureTarget target;
         NullProgress none;
-        RenderView(world.context(), drawMode, target, world.project->cfg.CanvasScale, none);
+        RenderView(context(), drawMode, target, w->project->cfg.CanvasScale, none);
+        EXPECT_EQ(viewDrawMode(target.bitmap()), drawMode) << "the view notes how it was drawn";
         return target.bitmap();
     }
 
-    RenderWorld world;
+    std::unique_ptr<RenderWorld> w;
+    bool fillEmptyCells = false;
 };
 
 // Pixels of a and b that differ, outside `except` (device pixels).
@@ -228,35 +239,39 @@ TEST_F(CellRepaint, AnEditAndItsUndoGiveThePicturesOfAFullRedraw)
         bool mainImageBackground;
         double blend;
         int rotateId;
+        bool fromEmptyCell = false;
     };
     const Case cases[] = {
         {"photo mosaic on grout", kDrawTilePhotos, false, 0, 0},
         {"photo mosaic, turned, blended, on the main picture", kDrawTilePhotos, true, 0.2, 2},
         {"a turned cell turned otherwise", kDrawTilePhotos, false, 0.2, 5},
+        {"a cell without a tile shown in its colour", kDrawTilePhotos, false, 0, 1, true},
         {"tile colours", kDrawTileColor, false, 0, 0},
         {"tile numbers", kDrawTileIdColor, false, 0, 0},
     };
     for (const Case& c : cases) {
         SetUp();
-        world.option.MainImageBackground = c.mainImageBackground;
-        world.option.AlphaBlend = world.option.ColorAdjust = c.blend;
+        fillEmptyCells = c.fromEmptyCell;
+        if (c.fromEmptyCell) SetCellTile(*w->project, *w->tilelib, {1, 1}, {-1, 0});
+        w->option.MainImageBackground = c.mainImageBackground;
+        w->option.AlphaBlend = w->option.ColorAdjust = c.blend;
         const QPoint place = c.rotateId == 5 ? QPoint(2, 1) : QPoint(1, 1);
-        const double scale = world.project->cfg.CanvasScale;
+        const double scale = w->project->cfg.CanvasScale;
         QImage picture = render(c.drawMode);
         const QImage original = picture;
         QRect touched;
         const auto repaint = [&](QPoint p) {
-            touched |= RepaintViewArea(world.context(), picture, c.drawMode, scale,
-                                       cellReach(world.project->cfg, cellAt(*world.project, p), scale));
+            touched |= RepaintViewArea(context(), picture, c.drawMode, scale,
+                                       cellReach(w->project->cfg, cellAt(*w->project, p), scale));
         };
         QUndoStack stack;
-        const CellTile after = pickerChoice(*world.project, place, {3, c.rotateId, 0});
-        stack.push(new CellEditCommand(*world.project, *world.tilelib, place, after, repaint, {}));
+        const CellTile after = pickerChoice(*w->project, place, {3, c.rotateId, 0});
+        stack.push(new CellEditCommand(*w->project, *w->tilelib, place, after, repaint, {}));
 
         EXPECT_EQ(differingPixels(picture, render(c.drawMode)), 0) << c.what;
         EXPECT_GT(differingPixels(picture, original), 0) << c.what;
         EXPECT_EQ(differingPixels(picture, original, touched), 0) << c.what << ": only the cell's part changes";
-        const QRectF reach = cellReach(world.project->cfg, cellAt(*world.project, place), scale);
+        const QRectF reach = cellReach(w->project->cfg, cellAt(*w->project, place), scale);
         EXPECT_LE(touched.width(), int(reach.width()) + 2) << c.what;
 
         stack.undo();
@@ -269,8 +284,9 @@ TEST_F(CellRepaint, AnEditAndItsUndoGiveThePicturesOfAFullRedraw)
 TEST_F(CellRepaint, ACellThatReachesNoPixelOrAnEmptyPictureRepaintsNothing)
 {
     QImage picture = render(kDrawTilePhotos);
-    const QRect none = RepaintViewArea(world.context(), picture, kDrawTilePhotos, 4, QRectF(5000, 5000, 10, 10));
+    const QRect none = RepaintViewArea(context(), picture, kDrawTilePhotos, 4, QRectF(5000, 5000, 10, 10));
     EXPECT_TRUE(none.isEmpty());
     QImage empty;
-    EXPECT_TRUE(RepaintViewArea(world.context(), empty, kDrawTilePhotos, 4, QRectF(0, 0, 10, 10)).isEmpty());
+    EXPECT_EQ(viewDrawMode(empty), kDrawTilePhotos) << "a picture that notes no mode";
+    EXPECT_TRUE(RepaintViewArea(context(), empty, kDrawTilePhotos, 4, QRectF(0, 0, 10, 10)).isEmpty());
 }
