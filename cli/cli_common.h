@@ -33,6 +33,10 @@ private:
 int runMosaic(CliContext& ctx, const QStringList& args);
 int runLibrary(CliContext& ctx, const QStringList& args);
 int runRender(CliContext& ctx, const QStringList& args);
+int runWorkplan(CliContext& ctx, const QStringList& args);
+int runCounts(CliContext& ctx, const QStringList& args);
+int runRobot(CliContext& ctx, const QStringList& args);
+int runCards(CliContext& ctx, const QStringList& args);
 int runPacks(CliContext& ctx, const QStringList& args);
 
 // The view names of --view and their draw modes.

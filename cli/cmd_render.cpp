@@ -1,5 +1,6 @@
 // corvane-cli render: opens a saved project folder as the program does and draws it.
 #include "cli/cli_common.h"
+#include "cli/cli_project.h"
 
 #include "core/errors.h"
 #include "core/picture_files.h"
@@ -21,14 +22,6 @@ const std::vector<OptionSpec> kOptions = {
 
 } // namespace
 
-// The project file of a folder, or the file itself when one is named.
-static QString projectFileOf(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir()) return QDir(info.absoluteFilePath()).filePath(kProjectFileName);
-    return info.absoluteFilePath();
-}
-
 int runRender(CliContext& ctx, const QStringList& args)
 {
     const CliArgs a(args, kOptions);
@@ -41,9 +34,8 @@ int runRender(CliContext& ctx, const QStringList& args)
     if (!a.has("--out")) throw UsageError(QStringLiteral("render needs --out FILE"));
     const int mode = drawModeForView(a.value("--view", "tile-pic"));
 
+    openProjectForOutputs(ctx, a.positional().first());
     CoreState& st = ctx.state();
-    LoadProjectFolder(st, projectFileOf(a.positional().first()));
-    st.mproject->Rendered = true;
     TprojectCFG& cfg = st.mproject->cfg;
     if (a.has("--canvas")) {
         cfg.PreviewBMPsize = a.intValue("--canvas", cfg.PreviewBMPsize, 100, 16000);

@@ -18,6 +18,10 @@ void printUsage()
                 "Commands:\n"
                 "  mosaic    make a mosaic from a picture and a tile library\n"
                 "  render    draw a saved project folder\n"
+                "  workplan  a saved project's work-plan pages (pictures and PDF)\n"
+                "  counts    how many pieces of each tile a saved project needs\n"
+                "  robot     pick-and-place robot code for one page of a saved project\n"
+                "  cards     guide cards of a saved project's tiles\n"
                 "  library   create a tile library, add photos to it, show it\n"
                 "  packs     list, install and make content packs (libraries, patterns)\n\n"
                 "Every command takes --json (one JSON object on stdout). Exit codes: 0 done,\n"
@@ -58,6 +62,10 @@ int main(int argc, char** argv)
         ctx.result[QStringLiteral("command")] = command;
         if (command == QLatin1String("mosaic")) code = runMosaic(ctx, rest);
         else if (command == QLatin1String("render")) code = runRender(ctx, rest);
+        else if (command == QLatin1String("workplan")) code = runWorkplan(ctx, rest);
+        else if (command == QLatin1String("counts")) code = runCounts(ctx, rest);
+        else if (command == QLatin1String("robot")) code = runRobot(ctx, rest);
+        else if (command == QLatin1String("cards")) code = runCards(ctx, rest);
         else if (command == QLatin1String("library")) code = runLibrary(ctx, rest);
         else if (command == QLatin1String("packs")) code = runPacks(ctx, rest);
         else throw UsageError(QStringLiteral("unknown command \"%1\"").arg(command));

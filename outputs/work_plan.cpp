@@ -22,7 +22,8 @@ QString MosaicSizeLine(const TMosaicProject& project)
     // An opened project carries no unit text of its own; its unit code says the same.
     QString unit = project.SizeUnitStr.str();
     if (unit.isEmpty()) unit = UnitText(project.cfg.CanvasUnit);
-    const QLocale locale;
+    QLocale locale;  // the user's decimal separator, and like "%4.2f" no digit grouping
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return QStringLiteral("Mosaic size: ") + locale.toString(project.cfg.FullWidthF, 'f', 2) + QStringLiteral(" x ") +
            locale.toString(project.cfg.FullHeightF, 'f', 2) + unit;
 }

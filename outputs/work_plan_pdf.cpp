@@ -4,8 +4,10 @@
 #include "core/errors.h"
 #include "outputs/tile_thumbnail.h"
 #include "outputs/work_plan.h"
+#include "patterns/cell_shapes.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <algorithm>
@@ -21,6 +23,8 @@ constexpr int kThumbnailSide = 64;        // tile pictures of the pick lists, ab
 constexpr double kEntryMaxMm = 9, kEntryMinMm = 3.5, kEntryStepMm = 0.25;
 constexpr double kEntryAspect = 5.2;      // entry width / height: picture, "ID 1024 × 625"
 const QColor kPageGridColour(220, 30, 30);
+
+int tileCountOf(const RenderContext& ctx) { return std::clamp<int>(ctx.tilelib.Count, 0, kTileSlots); }
 
 // How a pick list fills a box: entries h device units high in `cols` columns, `rows` rows fit.
 struct ListFit {
@@ -149,8 +153,6 @@ private:
     std::map<int, QImage> thumbnails_;
 };
 
-int tileCountOf(const RenderContext& ctx) { return std::clamp<int>(ctx.tilelib.Count, 0, kTileSlots); }
-
 int totalCells(const std::vector<TCountID>& entries)
 {
     int sum = 0;
@@ -208,6 +210,43 @@ void overviewSheet(Sheets& sheets, QPainter& painter, const RenderContext& ctx, 
     painter.restore();
 }
 
+// A cell of a tile-number view as the page pictures show it: the outline in black, filled with the
+// tile's colour (fillColor) when it has a library tile, its number centred on top, white over a dark
+// sampled colour when filled. Drawn for print: an ellipse as four curves and one path stroked and
+// filled together, where the pictures' 64-point outline drawn twice would make each sheet ten
+// times larger.
+void drawNumberedCell(QPainter& painter, const RenderContext& ctx, const TCell& cell, bool fillColor, double scale,
+                      QPointF offset)
+{
+    QPainterPath outline;
+    if (cell.CellShape == kShapeEllipse) {
+        const TRectF& r = cell.CellRectReal;
+        outline.addEllipse(QPointF(0, 0), r.width() / 2.0 * scale, r.height() / 2.0 * scale);
+        QTransform place;
+        place.translate(r.center().X * scale + offset.x(), r.center().Y * scale + offset.y());
+        place.rotateRadians(cell.Rotate);
+        outline = place.map(outline);
+    } else {
+        QPolygonF polygon;
+        for (int i = 0; i < std::clamp<int>(cell.CellPolyReal.Count, 0, 11); ++i)
+            polygon << QPointF(cell.CellPolyReal.pt[i].X * scale, cell.CellPolyReal.pt[i].Y * scale) + offset;
+        outline.addPolygon(polygon);
+        outline.closeSubpath();
+    }
+    const bool hasTile = cell.TileID >= 0 && cell.TileID < tileCountOf(ctx);
+    painter.setPen(QPen(Qt::black, 1.0));
+    painter.setBrush(fillColor && hasTile ? QBrush(QColor::fromRgba(ctx.tilelib.items[cell.TileID].ICinfo[0].ci1.rgb))
+                                          : QBrush(Qt::NoBrush));
+    painter.drawPath(outline);
+
+    const Trgba& own = cell.ICinfo.ci1.rgba;
+    const bool dark = int(own.r) + int(own.g) + int(own.b) <= 3 * 128;
+    painter.setPen(fillColor && dark ? Qt::white : Qt::black);
+    const TRectF& r = cell.CellRectReal;
+    painter.drawText(QRectF(QPointF(r.Left * scale, r.Top * scale) + offset, QPointF(r.Right * scale, r.Bottom * scale) + offset),
+                     Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, QString::number(cell.TileID));
+}
+
 // A page's plan drawn as the page picture draws it, scaled into `box` and cut at the page's frame.
 // Returns the height it takes.
 double drawPlan(QPainter& painter, const RenderContext& pageCtx, const TWorkplanCfg& cfg, int drawMode, const TRectF& range,
@@ -222,9 +261,17 @@ double drawPlan(QPainter& painter, const RenderContext& pageCtx, const TWorkplan
     painter.setClipRect(QRectF(0, 0, planW, planH));
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    QFont numbers = painter.font();
+    numbers.setPointSizeF(cfg.FontSize * 72.0 / kPdfResolution);  // FontSize page pixels high
+    painter.setFont(numbers);
+    const bool numbered = drawMode == kDrawTileIdColor || drawMode == kDrawTileIdOutline;
     // Only the cells meeting the page, addon cells too: the same cells the pick list counts.
     pageCtx.project.forEachCell([&](const TCell& cell) {
-        if (cell.CellRectReal.intersects(range)) drawCellInMode(pageCtx, painter, cell, drawMode, cfg.Scale, offset);
+        if (!cell.CellRectReal.intersects(range)) return;
+        if (numbered)
+            drawNumberedCell(painter, pageCtx, cell, drawMode == kDrawTileIdColor, cfg.Scale, offset);
+        else
+            drawCellInMode(pageCtx, painter, cell, drawMode, cfg.Scale, offset);
     });
     painter.setClipping(false);
     painter.setOpacity(1.0);

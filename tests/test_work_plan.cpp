@@ -183,7 +183,6 @@ TEST(WorkPlan, PdfHasOverviewPagesAndCountsAndEachPickListMatchesItsPage)
     const QString text = QString::fromLatin1(pdf);
     EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)"))), 11);
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("/MediaBox\\s*\\[0 0 595(\\.0+)? 842(\\.0+)?\\]"))));  // A4 in points
-    if (qEnvironmentVariableIsSet("KEEP_PDF")) writeWholeFile(qEnvironmentVariable("KEEP_PDF"), pdf);
     EXPECT_LT(pdf.size(), 1500000);  // vectors and a few small pictures
 
     int overall = 0;
@@ -216,4 +215,23 @@ TEST(WorkPlan, PdfSheetsAreLetterWhereTheLocaleMeasuresInTheUsSystem)
     EXPECT_EQ(WorkPlanPdfPageSize(QLocale(QLocale::English, QLocale::UnitedStates)).id(), QPageSize::Letter);
     EXPECT_EQ(WorkPlanPdfPageSize(QLocale(QLocale::German, QLocale::Germany)).id(), QPageSize::A4);
     EXPECT_EQ(WorkPlanPdfPageSize(QLocale(QLocale::English, QLocale::UnitedKingdom)).id(), QPageSize::A4);
+}
+
+TEST(WorkPlan, MosaicSizeLineUsesTheLocalesDecimalSeparatorWithoutGrouping)
+{
+    PlanWorld w;
+    w.project->cfg.FullWidthF = 1054.5;
+    w.project->cfg.FullHeightF = 930.704;
+    w.project->SizeUnitStr.assign("mm");
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString german = MosaicSizeLine(*w.project);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString english = MosaicSizeLine(*w.project);
+    QLocale::setDefault(before);
+    EXPECT_EQ(german, "Mosaic size: 1054,50 x 930,70mm");
+    EXPECT_EQ(english, "Mosaic size: 1054.50 x 930.70mm");
+    // An opened project has no unit text of its own: its unit code names it.
+    w.project->SizeUnitStr.assign("");
+    EXPECT_TRUE(MosaicSizeLine(*w.project).endsWith("pixel"));
 }
