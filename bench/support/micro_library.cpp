@@ -1,5 +1,7 @@
-// Adding photos to a tile library: the cost of one tile (copy, crop, 13 signatures, ready photo).
+// Adding photos to a tile library: the cost of one tile (copy, crop, 13 signatures, ready photo);
+// the editor's list picture of a tile; mending a tile's ready photo from the crop window.
 #include "core/core_state.h"
+#include "tilelib/library_editing.h"
 #include "tilelib/tile_library.h"
 
 #include <QColor>
@@ -59,5 +61,35 @@ void BM_AddImgFile2(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_AddImgFile2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One row picture of the editor's tile list from a 500 x 500 JPEG ready photo: the list of the
+// supplied library (335 tiles) costs 335 of these.
+void BM_TileListPicture(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString photo = writeBenchPhoto(dir.path(), 0);
+    for (auto _ : state) benchmark::DoNotOptimize(TileListPicture(photo));
+}
+BENCHMARK(BM_TileListPicture)->Unit(benchmark::kMillisecond);
+
+// "Apply" in the crop window: a 500 x 500 cut becomes tile 0's ready photo, its 13 signatures are
+// recomputed, and the library file's copy of them is rewritten (a whole 33 MB "imagelib.dat").
+void BM_ReplaceReadyPhoto(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("lib"));
+    QDir().mkpath(joinPath(root, QStringLiteral("source")));
+    QDir().mkpath(joinPath(root, QStringLiteral("ready")));
+    auto lib = std::make_unique<TTilelib>();
+    lib->emptytilelib();
+    lib->cfg.Rootpath.assign(root + QLatin1Char('/'));
+    lib->cfg.widthPx = 500;
+    lib->cfg.heightPx = 500;
+    lib->AddImgFile2(writeBenchPhoto(dir.path(), 0));
+    lib->SaveTilelib();
+    const QImage cut = QImage(writeBenchPhoto(dir.path(), 1)).convertToFormat(QImage::Format_ARGB32);
+    for (auto _ : state) lib->ReplaceReadyPhoto(0, cut);
+}
+BENCHMARK(BM_ReplaceReadyPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
