@@ -1,6 +1,7 @@
 #include "app/start_screen_window.h"
 
 #include "app/title_picture.h"
+#include "content/dlc_list.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -57,7 +58,8 @@ StartScreenWindow::StartScreenWindow(AppContext& ctx, QWidget* parent)
     ButtonVisitForum->setObjectName(QStringLiteral("ButtonVisitForum"));
     ButtonFreeDLC = new QPushButton(QStringLiteral("Free DLC"));
     ButtonFreeDLC->setObjectName(QStringLiteral("ButtonFreeDLC"));
-    ButtonFreeDLC->setVisible(ctx_.advanced);
+    // Offered once a content server is set; --advanced shows it anyway.
+    ButtonFreeDLC->setVisible(ctx_.advanced || ContentServerIsSet());
     ButtonStartMosaic = new QPushButton(QStringLiteral("Start Mosaic"));
     ButtonStartMosaic->setObjectName(QStringLiteral("ButtonStartMosaic"));
     ButtonStartMosaic->setDefault(true);

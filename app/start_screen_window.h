@@ -24,7 +24,7 @@ public:
     QPushButton* ButtonVisitWebsite;
     QPushButton* ButtonVisitForum;
     QPushButton* ButtonStartMosaic;
-    QPushButton* ButtonFreeDLC;   // shown only with --advanced
+    QPushButton* ButtonFreeDLC;   // shown when CORVANE_CONTENT_URL is set, or with --advanced
 
 private:
     AppContext& ctx_;

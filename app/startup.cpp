@@ -7,6 +7,7 @@
 #include "app/overview_window.h"
 #include "app/save_project_window.h"
 #include "app/start_screen_window.h"
+#include "content/dlc_manager_window.h"
 #include "content/package_extract_window.h"
 #include "core/project_files.h"
 #include "tilelib/library_browser_window.h"
@@ -78,7 +79,7 @@ void Program::createWindows()
     // 17 fworkplan2       "Work Plan Generator"
     new LibraryEditorWindow(ctx_, parent);  // 18 ftilelibeditor "Edit Cap Image Library"
     new ColorRangeViewer(ctx_, parent);     // 19 fColorRangeViewer "Color Range Viewer"
-    // 20 Fdownloader      "DLC Manager"
+    new DownloaderWindow(ctx_, parent);     // 20 Fdownloader "DLC Manager"
     new ExtractWindow(ctx_, parent);        // 21 funzipper "Package Extract"
 }
 

@@ -41,6 +41,8 @@ QString ContentServerFromEnvironment()
     }
 }
 
+bool ContentServerIsSet() { return !qEnvironmentVariable(qPrintable(kContentServerVariable)).trimmed().isEmpty(); }
+
 QString PackUrl(const QString& server, const QString& content)
 {
     if (server.isEmpty()) return {};

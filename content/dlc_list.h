@@ -42,6 +42,8 @@ struct Tdlc {
 QString NormalizeServerUrl(const QString& text);
 // NormalizeServerUrl of $CORVANE_CONTENT_URL ("" when unset). Throws CorvaneError naming the variable.
 QString ContentServerFromEnvironment();
+// True when $CORVANE_CONTENT_URL holds an address: the start screen then offers "Free DLC".
+bool ContentServerIsSet();
 // server + "dlc/dorv/cld.txt", and server + "dlc/dorv/" + content, percent-encoded.
 QString RemoteListUrl(const QString& server);
 QString PackUrl(const QString& server, const QString& content);

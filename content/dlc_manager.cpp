@@ -101,7 +101,7 @@ DlcListLoad LoadDlcList(const QString& server, const CorePaths& paths, Progress&
 }
 
 DlcInstallResult DownloadAndInstallPack(const TdlcItem& item, const CorePaths& paths, Progress& progress,
-                                        const DlcTell& tell)
+                                        const DlcTell& tell, const std::function<void()>& refillLists)
 {
     if (!item.usable())
         throwFileError(joinPath(paths.UserDLCPath, kDlcListName),
@@ -130,6 +130,7 @@ DlcInstallResult DownloadAndInstallPack(const TdlcItem& item, const CorePaths& p
     result.line = DlcReadyLine(item);
     InstallDlcItem(item, paths, progress);
     result.installed = true;
+    if (refillLists) refillLists();
     tell(kMsgInstalled);
     return result;
 }

@@ -45,14 +45,15 @@ DlcListLoad LoadDlcList(const QString& server, const CorePaths& paths, Progress&
 
 struct DlcInstallResult {
     bool alreadyDownloaded = false;
-    bool installed = false;   // the caller refills the wizard's library and pattern lists
+    bool installed = false;
     QString line;             // the pack's new list line
 };
 
 // The download button for one pack: kMsgAlreadyDownloaded when its archive is present with the
 // listed size, otherwise a download into its LocalFile (at most the listed size is accepted); then
 // progress setValue(0) and setLabel("Done"); when the archive is now present with the listed size,
-// InstallDlcItem and kMsgInstalled, otherwise a message why it is not unpacked.
+// InstallDlcItem, `refillLists` (the wizard's library and pattern lists) and kMsgInstalled,
+// otherwise a message why it is not unpacked.
 // Throws CorvaneError for a refused pack (nothing is fetched or written) and what InstallDlcItem throws.
 DlcInstallResult DownloadAndInstallPack(const TdlcItem& item, const CorePaths& paths, Progress& progress,
-                                        const DlcTell& tell);
+                                        const DlcTell& tell, const std::function<void()>& refillLists = {});

@@ -6,6 +6,7 @@
 #include <QSemaphore>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -81,8 +82,17 @@ private:
         reply += "Content-Type: application/octet-stream\r\nConnection: close\r\n";
         if (!r.location.isEmpty()) reply += "Location: " + r.location + "\r\n";
         reply += "\r\n";
-        if (request.method != "HEAD") reply += r.cutAfter >= 0 ? r.body.left(r.cutAfter) : r.body;
-        socket->write(reply);
+        QByteArray body = request.method == "HEAD" ? QByteArray() : r.cutAfter >= 0 ? r.body.left(r.cutAfter) : r.body;
+        if (r.stallAfter >= 0 && r.stallAfter < body.size()) {
+            socket->write(reply + body.left(r.stallAfter));
+            // Bound to the socket: a client that gives up meanwhile cancels the rest.
+            QTimer::singleShot(r.stallMs, socket, [socket, rest = body.mid(r.stallAfter)] {
+                socket->write(rest);
+                socket->disconnectFromHost();
+            });
+            return;
+        }
+        socket->write(reply + body);
         socket->disconnectFromHost();  // after the pending bytes are written
     }
 

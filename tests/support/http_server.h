@@ -16,6 +16,8 @@ public:
         QByteArray body;
         QByteArray location;     // Location header of a redirect
         qint64 cutAfter = -1;    // close after this many body bytes, though the whole length was announced
+        qint64 stallAfter = -1;  // pause for stallMs after this many body bytes (a slow server)
+        int stallMs = 0;
     };
     struct Request {
         QByteArray method;
