@@ -2,8 +2,10 @@
 
 #include "app/main_window.h"
 #include "app/new_project_wizard.h"
+#include "content/first_run.h"
 #include "tilelib/library_editing.h"
 #include "tilelib/library_editor_window.h"
+#include "tilelib/tile_crop_window.h"
 #include "tilelib/new_library_window.h"
 #include "tilelib/tile_library.h"
 
@@ -195,4 +197,33 @@ void RefillLibraryLists(AppContext& ctx)
     // left to its own first filling.
     NewProjectWizard* wizard = ctx.windows.fnewprojectADV;
     if (wizard && wizard->listsFilled()) refillNamedList(wizard->lb_imgliblist, wizard->lb_imgliblist_fullname, ctx.state.paths);
+}
+
+void PrepareLibraryWindowsForPictures(AppContext& ctx)
+{
+    LibraryBrowserWindow* browser = ctx.windows.fBrowseImglib;
+    if (!browser) return;
+    browser->ListTileLibs();
+    QStringList folders;
+    for (int i = 0; i < browser->ListBox1_fullname->count(); ++i) folders << browser->ListBox1_fullname->item(i)->text();
+    if (folders.isEmpty()) return;
+    const qsizetype supplied = folders.indexOf(joinPath(ctx.state.paths.UserTilelibPath, kDefaultLibraryFolder));
+    const int row = supplied >= 0 ? static_cast<int>(supplied) : 0;
+    {
+        const QSignalBlocker block(browser->ListBox1);
+        browser->ListBox1->setCurrentRow(row);
+    }
+    browser->selectLibrary(row);
+    if (LibraryEditorWindow* editor = ctx.windows.ftilelibeditor) {
+        editor->FillTileLibList();
+        editor->showColorRange();
+    }
+    if (TileCropWindow* crop = ctx.windows.fCellImageEdit; crop && ctx.state.edittilelib->Count > 0) {
+        crop->EditTileIndex = 0;
+        crop->OpenTileCrop();
+    }
+    if (NewLibraryWindow* window = ctx.windows.FnewImglib) {
+        window->eimglibname->setText(QStringLiteral("Cap Lib"));
+        window->SuggestLibFolder();
+    }
 }

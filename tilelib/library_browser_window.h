@@ -62,3 +62,9 @@ private:
 // The library lists of the browser and of the wizard filled again from the library folders, each
 // keeping the library selected in it; nothing is loaded. Windows not created yet are skipped.
 void RefillLibraryLists(AppContext& ctx);
+
+// Puts the library windows in the state a user meets them in, for pictures of them: the browser
+// and the editor on the supplied library (the first listed when it is missing), its first tile in
+// the crop window, the new-library window with the name "Cap Lib" and a proposed folder. Nothing
+// is shown. Throws what loading the library or the tile's photos throws.
+void PrepareLibraryWindowsForPictures(AppContext& ctx);
