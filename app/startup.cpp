@@ -24,9 +24,14 @@ StartupOptions parseStartupArguments(const QStringList& arguments)
 {
     StartupOptions options;
     bool firstSeen = false;
-    for (const QString& a : arguments) {
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
         if (a == QLatin1String("--advanced")) {
             options.advanced = true;
+            continue;
+        }
+        if (a == QLatin1String("--screenshots") && i + 1 < arguments.size()) {
+            options.screenshotFolder = arguments[++i];
             continue;
         }
         if (firstSeen) continue;
@@ -85,8 +90,8 @@ void Program::createWindows()
 
 void Program::runFirstShow()
 {
-    if (firstShowDone_) return;
-    firstShowDone_ = true;
+    if (firstShowStarted_) return;
+    firstShowStarted_ = true;
 
     // 5: the embedded patterns and default library, unpacked where missing.
     ExtractWindow* unzipper = ctx_.windows.funzipper;
@@ -117,4 +122,6 @@ void Program::runFirstShow()
                 ctx_.hooks.loadDefaultPicture(resources(QStringLiteral("pngimage_%1").arg(n)));
             });
     }
+    firstShowDone_ = true;
+    if (afterFirstShow) afterFirstShow();
 }

@@ -7,6 +7,7 @@
 #include "content/first_run.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class MainWindow;
@@ -14,11 +15,12 @@ class MainWindow;
 struct StartupOptions {
     QString startFile;      // a project file named by the first argument; "" when none
     bool advanced = false;  // --advanced: show the controls the layout hides
+    QString screenshotFolder;  // --screenshots DIR: write pictures of the windows after start-up, then end
 };
 
-// Reads the arguments after the program name: "--advanced" anywhere; the first other argument,
-// when it names an existing file, is the project to open (a project folder stands for its
-// "Mosaic.Prj"). Anything else is ignored, so a missing file starts the program normally.
+// Reads the arguments after the program name: "--advanced" and "--screenshots DIR" anywhere; the
+// first other argument, when it names an existing file, is the project to open (a project folder
+// stands for its "Mosaic.Prj"). Anything else is ignored, so a missing file starts the program normally.
 StartupOptions parseStartupArguments(const QStringList& arguments);
 
 // The windows of one run and the state they share. The main window is created first; the others
@@ -36,7 +38,10 @@ public:
     // the wizard's lists, then the command-line project or a random embedded picture for the wizard.
     // Each step's error is shown by the general error handler and the next step runs.
     void runFirstShow();
+    // True once the first-show steps have all run.
     bool firstShowDone() const { return firstShowDone_; }
+    // Called when the first-show steps are done (the unattended picture-taking starts here).
+    std::function<void()> afterFirstShow;
 
     // Where the embedded content is read from; tests may hand in their own.
     ResourceReader resources = &ReadEmbeddedResource;
@@ -49,6 +54,7 @@ private:
     AppContext ctx_;
     std::unique_ptr<MainWindow> main_;
     StartupOptions options_;
+    bool firstShowStarted_ = false;
     bool firstShowDone_ = false;
     bool openAtFirstShow_ = false;
     bool defaultPictureDone_ = false;

@@ -6,6 +6,13 @@
 QImage titlePicture()
 {
     QImage image(QStringLiteral(":/app/title.png"));
+    // The pattern's staggered rows make the mosaic's aspect only close to 4:3: cover the
+    // 640 x 480 place and cut the overhang evenly, so no cap is squeezed.
+    const QSize place(640, 480);
+    if (!image.isNull() && image.size() != place) {
+        image = image.scaled(place, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        image = image.copy(QRect(QPoint((image.width() - place.width()) / 2, (image.height() - place.height()) / 2), place));
+    }
     if (image.isNull()) {
         image = QImage(640, 480, QImage::Format_ARGB32);
         image.fill(QColor(0x80, 0x80, 0x80));

@@ -3,11 +3,26 @@
 #include "window_support/program_world.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+
+namespace {
+
+// The captions of a page's command buttons in the order the page lays them out.
+QStringList commandRow(QWidget* page)
+{
+    QStringList captions;
+    QLayout* row = page->layout()->itemAt(0)->layout();
+    for (int i = 0; i < row->count(); ++i)
+        if (auto* b = qobject_cast<QToolButton*>(row->itemAt(i)->widget())) captions << b->text();
+    return captions;
+}
+
+} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -49,37 +64,42 @@ private slots:
         QVERIFY(advanced.main().pageControl()->isTabVisible(4));
     }
 
-    void commandsAddedLaterTakeTheirPlaceOnThePage()
+    void commandsTakeTheirPlaceOnTheirPage()
     {
         ProgramWorld world;
         MainWindow& w = world.main();
-        // Added out of order, as the windows of the "Edit" page are created.
-        w.addPageCommand(MainWindow::kPageEdit, "btSelect", "Select", [] {});
-        w.addPageCommand(MainWindow::kPageEdit, "btGrout", "Grout Color", [] {});
-        w.addPageCommand(MainWindow::kPageEdit, "btStats", "Tile Stastics", [] {});
-        w.addPageCommand(MainWindow::kPageEdit, "btPen", "Pen", [] {});
-        QStringList order;
-        for (QToolButton* b : w.pageControl()->widget(2)->findChildren<QToolButton*>()) order << b->text();
-        QCOMPARE(order, QStringList({"Tile Stastics", "Pen", "Select", "Grout Color"}));
-        const QStringList project = [&] {
-            QStringList out;
-            for (QToolButton* b : w.pageControl()->widget(0)->findChildren<QToolButton*>()) out << b->text();
-            return out;
-        }();
-        QCOMPARE(project, QStringList({"Save Pic", "Save", "Open", "New"}));
+        // Whichever windows exist have added their commands, each page's own in the window's order.
+        const QList<QStringList> order = {{"Save Pic", "Save", "Open", "New"},
+                                          {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color",
+                                           "Source Color"},
+                                          {"Tile Stastics", "Pen", "Select", "Grout Color"},
+                                          {"Work Plan"},
+                                          {"Control Code Generator"},
+                                          {"Project Info", "Show Project Folder"}};
+        // A command the table does not know goes after the known ones.
+        w.addPageCommand(MainWindow::kPageEdit, "btTestExtra", "Extra", [] {});
+        for (int page = 0; page < order.size(); ++page) {
+            const QStringList shown = commandRow(w.pageControl()->widget(page));
+            QStringList expected = order[page];
+            expected.removeIf([&](const QString& caption) { return !shown.contains(caption); });
+            if (page == 2) expected << "Extra";
+            QCOMPARE(shown, expected);
+        }
+        QCOMPARE(commandRow(w.pageControl()->widget(0)).size(), 4);
+        QCOMPARE(commandRow(w.pageControl()->widget(1)).size(), 5);
     }
 
     void gatedCommandsAnswerBeforeAMosaicExists()
     {
         ProgramWorld world;
         int ran = 0;
-        world.main().addPageCommand(MainWindow::kPageManualAssemble, "btWorkPlan", "Work Plan", [&] { ++ran; },
+        world.main().addPageCommand(MainWindow::kPageManualAssemble, "btTestGated", "Gated", [&] { ++ran; },
                                     CommandGate::Rendered);
-        QVERIFY(pressCommand(&world.main(), "btWorkPlan"));
+        QVERIFY(pressCommand(&world.main(), "btTestGated"));
         QCOMPARE(ran, 0);
         QCOMPARE(world.messages.texts(), QStringList({"Mosaic project not rendered yet!"}));
         world.core().mproject->Rendered = true;
-        QVERIFY(pressCommand(&world.main(), "btWorkPlan"));
+        QVERIFY(pressCommand(&world.main(), "btTestGated"));
         QCOMPARE(ran, 1);
     }
 
