@@ -28,7 +28,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcWizard, "corvane.wizard")
+// The trace is for developers (QT_LOGGING_RULES="corvane.wizard.debug=true"); the stage times of
+// each creation are information.
+Q_LOGGING_CATEGORY(lcWizard, "corvane.wizard", QtInfoMsg)
 
 NewProjectWizard::NewProjectWizard(AppContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Window),
