@@ -31,44 +31,37 @@ W* named(W* widget, const char* name)
     return widget;
 }
 
-// The frame: an outline of line width 2 without fill.
-class FrameOverlay final : public QWidget {
+// The frame (an outline of line width 2 without fill) or a corner handle (a filled circle).
+class CropOverlay final : public QWidget {
 public:
-    using QWidget::QWidget;
+    enum class Kind { Frame, Handle };
+    CropOverlay(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(kFrameColour, kFrameLineWidth));
-        p.setBrush(Qt::NoBrush);
-        const qreal half = kFrameLineWidth / 2.0;
-        p.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+        if (kind_ == Kind::Frame) {
+            p.setPen(QPen(kFrameColour, kFrameLineWidth));
+            p.setBrush(Qt::NoBrush);
+            const qreal half = kFrameLineWidth / 2.0;
+            p.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor::fromRgba(TileCropWindow::kHandleColour));
+            p.drawEllipse(QRectF(rect()));
+        }
     }
-};
 
-// A corner handle: a filled circle.
-class HandleOverlay final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(TileCropWindow::kHandleColour));
-        p.drawEllipse(QRectF(rect()));
-    }
+private:
+    Kind kind_;
 };
 
 // Display-only overlays: the view under them takes the pointer.
-template <class W>
-W* overlay(QWidget* parent, const char* name)
+QWidget* overlay(CropOverlay::Kind kind, QWidget* parent, const char* name)
 {
-    W* w = named(new W(parent), name);
+    QWidget* w = named(new CropOverlay(kind, parent), name);
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
     w->setEnabled(false);
     w->hide();
@@ -133,11 +126,11 @@ TileCropWindow::TileCropWindow(AppContext& ctx, QWidget* parent)
     Img_tilecrop->setGeometry(kViewLeft, kViewTop, kTileCropViewSide, kTileCropViewSide);
     Image1 = preview(this, "Image1", kImage1Top);
     Image2 = preview(this, "Image2", kImage2Top);
-    Rect_MIcrop = overlay<FrameOverlay>(this, "Rect_MIcrop");
-    Circle0 = overlay<HandleOverlay>(this, "Circle0");
-    Circle1 = overlay<HandleOverlay>(this, "Circle1");
-    Circle2 = overlay<HandleOverlay>(this, "Circle2");
-    Circle3 = overlay<HandleOverlay>(this, "Circle3");
+    Rect_MIcrop = overlay(CropOverlay::Kind::Frame, this, "Rect_MIcrop");
+    Circle0 = overlay(CropOverlay::Kind::Handle, this, "Circle0");
+    Circle1 = overlay(CropOverlay::Kind::Handle, this, "Circle1");
+    Circle2 = overlay(CropOverlay::Kind::Handle, this, "Circle2");
+    Circle3 = overlay(CropOverlay::Kind::Handle, this, "Circle3");
 
     Button1 = named(new QPushButton(QStringLiteral("Reload"), this), "Button1");
     Button4 = named(new QPushButton(QStringLiteral("Crop"), this), "Button4");
