@@ -7,6 +7,7 @@
 #include "content/package_extract_window.h"
 #include "core/errors.h"
 #include "core/picture_files.h"
+#include "tilelib/library_browser_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +51,7 @@ QStringList writeScreenshots(Program& program, const QString& folder)
         unzipper->setRange(670);
         for (const char* entry : {"imagelib.dat", "preview.jpg", "source/cap_001.jpg"}) unzipper->OnZipProgressEvent(entry);
     }
+    PrepareLibraryWindowsForPictures(ctx);
 
     main.raise();
     files << grabInto(main, folder);

@@ -1,5 +1,6 @@
 // HTTP against a real server on the loopback address: probing, downloading with the pack headers,
 // percent-encoding, redirects and progress, and failures that never leave a file looking whole.
+#include "support/file_fixtures.h"
 #include "support/gui_application.h"
 #include "support/http_server.h"
 #include "support/pack_fixtures.h"
@@ -7,7 +8,6 @@
 #include "content/dlc_download.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,12 +20,6 @@ QByteArray patternedBytes(int size)
     QByteArray bytes(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
     return bytes;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class DlcDownload : public ::testing::Test {
@@ -68,7 +62,7 @@ TEST_F(DlcDownload, DownloadsWithThePackHeadersEncodingAndProgress)
     // The name as a list gives it: '#' is part of the file name, the space is encoded here.
     ASSERT_TRUE(DownloadFile(server.baseUrl() + "dlc/dorv/Summer Caps %231.zip", file, progress, &why, -1, 5000))
         << why.toStdString();
-    EXPECT_EQ(fileBytes(file), body);
+    EXPECT_EQ(readWholeFile(file), body);
     EXPECT_EQ(QDir(dir.filePath("packs")).entryList(QDir::Files), QStringList{"Summer Caps #1.zip"});
 
     const auto requests = server.requests();
@@ -97,7 +91,7 @@ TEST_F(DlcDownload, FollowsRedirects)
     QString why;
     ASSERT_TRUE(DownloadFile(server.baseUrl() + "old/caps.zip", dir.filePath("caps.zip"), progress, &why, -1, 5000))
         << why.toStdString();
-    EXPECT_EQ(fileBytes(dir.filePath("caps.zip")), "the archive");
+    EXPECT_EQ(readWholeFile(dir.filePath("caps.zip")), "the archive");
 }
 
 TEST_F(DlcDownload, AFailedTransferLeavesTheEarlierFileAndNoPartialOne)
@@ -120,16 +114,13 @@ TEST_F(DlcDownload, AFailedTransferLeavesTheEarlierFileAndNoPartialOne)
     const QString file = dir.filePath("caps.zip");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toStdString());
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("complete older archive");
-        old.close();
+        writeWholeFile(file, "complete older archive");
         RecordingProgress progress;
         QString why;
         EXPECT_FALSE(DownloadFile(c.url, file, progress, &why, c.maxBytes, 5000));
         EXPECT_TRUE(why.startsWith(c.url + ": ")) << why.toStdString();
         EXPECT_TRUE(why.contains(c.says)) << why.toStdString();
-        EXPECT_EQ(fileBytes(file), "complete older archive");
+        EXPECT_EQ(readWholeFile(file), "complete older archive");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"caps.zip"});
         EXPECT_EQ(progress.labels.value(progress.labels.size() - 1), "-/-");
     }

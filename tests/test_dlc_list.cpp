@@ -1,5 +1,6 @@
 // The pack list as a file: strict INI reading, the list's defaults and capacity, hostile paths
 // refused, server addresses, and the lines the pack window shows.
+#include "support/file_fixtures.h"
 #include "support/pack_fixtures.h"
 
 #include "content/dlc_list.h"
@@ -7,7 +8,6 @@
 #include "core/core_state.h"
 #include "core/errors.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,13 +22,6 @@ struct ListWorld {
         return ReadDlcList(IniFile::parse(text, "cld.txt"), server, paths, listed);
     }
 };
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -48,15 +41,7 @@ TEST(IniFile, RefusesTextThatIsNoList)
         {"[Main]\nname=\xff\xfe\n", "not UTF-8"},
         {QByteArray(IniFile::kMaxBytes + 1, ';'), "too long"},
     };
-    for (const Case& c : cases) {
-        try {
-            IniFile::parse(c.text, "cld.txt");
-            ADD_FAILURE() << "accepted: " << c.text.left(60).toStdString();
-        } catch (const CorvaneError& e) {
-            EXPECT_TRUE(e.message().startsWith("cld.txt: ")) << e.what();
-            EXPECT_TRUE(e.message().contains(c.says)) << e.what();
-        }
-    }
+    for (const Case& c : cases) expectFileError([&] { IniFile::parse(c.text, "cld.txt"); }, "cld.txt", c.says);
 }
 
 TEST(IniFile, ReadsWhatHandWrittenListsHold)
@@ -191,12 +176,7 @@ TEST(DlcList, ServerAddresses)
     qputenv("CORVANE_CONTENT_URL", "http://127.0.0.1:9");
     EXPECT_EQ(ContentServerFromEnvironment(), "http://127.0.0.1:9/");
     qputenv("CORVANE_CONTENT_URL", "nonsense");
-    try {
-        ContentServerFromEnvironment();
-        ADD_FAILURE() << "accepted a bad address";
-    } catch (const CorvaneError& e) {
-        EXPECT_TRUE(e.message().startsWith("CORVANE_CONTENT_URL: ")) << e.what();
-    }
+    expectFileError([] { ContentServerFromEnvironment(); }, "CORVANE_CONTENT_URL", "not an http or https address");
     qunsetenv("CORVANE_CONTENT_URL");
     EXPECT_EQ(ContentServerFromEnvironment(), "");
 }
@@ -209,12 +189,12 @@ TEST(DlcList, LinesSayWhetherTheArchiveIsPresentWithItsSize)
     EXPECT_EQ(LocalFileSize(item.LocalFile), -1);
     EXPECT_EQ(DlcListLine(item), "Caps...............   Not Downloaded");
 
-    writeBytes(item.LocalFile, "12345");
+    writeWholeFile(item.LocalFile, "12345");
     EXPECT_EQ(LocalFileSize(item.LocalFile), 5);
     EXPECT_TRUE(PackPresent(item.LocalFile, 5));
     EXPECT_EQ(DlcListLine(item), "Caps...............   Ready");
 
-    writeBytes(item.LocalFile, "1234");  // a broken or changed archive
+    writeWholeFile(item.LocalFile, "1234");  // a broken or changed archive
     EXPECT_FALSE(PackPresent(item.LocalFile, 5));
     EXPECT_EQ(DlcListLine(item), "Caps...............   Not Downloaded");
 

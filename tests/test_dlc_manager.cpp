@@ -1,6 +1,7 @@
 // The pack window's work without the window, against a real server on the loopback address: the
 // list with its server messages and version rule, downloading and installing packs, and hostile
 // lists and archives that must not write outside the user's data folder.
+#include "support/file_fixtures.h"
 #include "support/gui_application.h"
 #include "support/http_server.h"
 #include "support/pack_fixtures.h"
@@ -22,19 +23,6 @@
 #include <optional>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 class DlcManager : public ::testing::Test {
 protected:
@@ -94,7 +82,7 @@ TEST_F(DlcManager, WithoutAServerTheLocalListIsShownOrNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         QFile::remove(listFile());
-        if (c.hasLocal) writeBytes(listFile(), local);
+        if (c.hasLocal) writeWholeFile(listFile(), local);
         told.clear();
         const DlcListLoad r = load(c.serverSet ? downServer() : QString());
         EXPECT_EQ(told, QStringList{c.message});
@@ -121,7 +109,7 @@ TEST_F(DlcManager, ANewerServerListReplacesTheLocalOne)
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("remote %1 over %2").arg(c.remoteVersion).arg(c.local ? QString(c.local->left(14)) : "none").toStdString());
         QFile::remove(listFile());
-        if (c.local) writeBytes(listFile(), *c.local);
+        if (c.local) writeWholeFile(listFile(), *c.local);
         const QByteArray remote = packListText(c.remoteVersion, {{"Remote", "r.zip", "Patterns", 2}});
         serveList(remote);
         told.clear();
@@ -129,8 +117,8 @@ TEST_F(DlcManager, ANewerServerListReplacesTheLocalOne)
         EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
         ASSERT_EQ(r.list.count, 1);
         EXPECT_EQ(r.list.item[0].name, c.shownPack);
-        EXPECT_EQ(fileBytes(listFile()), c.shownPack == "Remote" ? remote : *c.local);
-        EXPECT_EQ(fileBytes(joinPath(paths.UserDLCPath, "dlc.lst.tmp")), remote);  // left in place
+        EXPECT_EQ(readWholeFile(listFile()), c.shownPack == "Remote" ? remote : *c.local);
+        EXPECT_EQ(readWholeFile(joinPath(paths.UserDLCPath, "dlc.lst.tmp")), remote);  // left in place
     }
 }
 
@@ -146,13 +134,13 @@ TEST_F(DlcManager, AServerTextThatIsNoListNeverReplacesTheLocalList)
     EXPECT_FALSE(QFileInfo::exists(listFile()));
 
     const QByteArray local = packListText(1, {{"Kept", "k.zip", "Tilelibs", 1}});
-    writeBytes(listFile(), local);
+    writeWholeFile(listFile(), local);
     told.clear();
     r = load();
     EXPECT_FALSE(r.failed);
     EXPECT_EQ(r.lines, QStringList{"Kept...............   Not Downloaded"});
     EXPECT_EQ(told.size(), 1);
-    EXPECT_EQ(fileBytes(listFile()), local);
+    EXPECT_EQ(readWholeFile(listFile()), local);
 }
 
 TEST_F(DlcManager, ALongListShowsItsFirst101Packs)
@@ -179,7 +167,7 @@ TEST_F(DlcManager, ALibraryPackIsDownloadedInstalledAndListed)
     EXPECT_FALSE(done.alreadyDownloaded);
     EXPECT_EQ(done.line, "Club Caps...............   Ready");
     EXPECT_EQ(told, QStringList{kMsgInstalled});
-    EXPECT_EQ(fileBytes(joinPath(paths.UserDLCPath, "club caps.zip")), archive);
+    EXPECT_EQ(readWholeFile(joinPath(paths.UserDLCPath, "club caps.zip")), archive);
     // Transfer, then "Done", then the entries counted "k/n", then the bar is cleared.
     const qsizetype done_at = progress.labels.indexOf("Done");
     ASSERT_GE(done_at, 0);
@@ -246,7 +234,7 @@ TEST_F(DlcManager, APackWithoutTargetUnpacksIntoOther)
     const DlcListLoad r = load();
     ASSERT_EQ(r.list.count, 1);
     EXPECT_TRUE(DownloadAndInstallPack(r.list.item[0], paths, progress, tell).installed);
-    EXPECT_EQ(fileBytes(joinPath(paths.UserPath, "OTHER/notes/readme.txt")), "hello");
+    EXPECT_EQ(readWholeFile(joinPath(paths.UserPath, "OTHER/notes/readme.txt")), "hello");
 }
 
 TEST_F(DlcManager, HostilePacksWriteNothingOutsideTheDataFolders)
@@ -293,13 +281,13 @@ TEST_F(DlcManager, InstallingChecksTheFoldersOnceMore)
     item.name = "Handmade";
     item.LocalFile = joinPath(paths.UserDLCPath, "h.zip");
     item.targetpath = outside;
-    writeBytes(item.LocalFile, zipBytes({{"a.txt", "a"}}));
+    writeWholeFile(item.LocalFile, zipBytes({{"a.txt", "a"}}));
     EXPECT_THROW(InstallDlcItem(item, paths, progress), CorvaneError);
     EXPECT_FALSE(QFileInfo::exists(outside));
 
     item.targetpath = joinPath(paths.UserPath, "Patterns");
     EXPECT_TRUE(InstallDlcItem(item, paths, progress));
-    EXPECT_EQ(fileBytes(joinPath(paths.UserPath, "Patterns/a.txt")), "a");
+    EXPECT_EQ(readWholeFile(joinPath(paths.UserPath, "Patterns/a.txt")), "a");
     item.LocalFile = joinPath(paths.UserDLCPath, "missing.zip");
     EXPECT_FALSE(InstallDlcItem(item, paths, progress));  // skipped silently
 }

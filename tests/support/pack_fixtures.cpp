@@ -1,6 +1,7 @@
 #include "pack_fixtures.h"
 
 #include "content/archive_extract.h"
+#include "file_fixtures.h"
 #include "photo_fixtures.h"
 
 #include <QDir>
@@ -44,8 +45,7 @@ QByteArray zipBytes(const std::vector<std::pair<QString, QByteArray>>& entries)
         EXPECT_GE(zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_RAW), 0) << name.toStdString();
     }
     EXPECT_EQ(zip_close(z), 0);
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return readWholeFile(path);
 }
 
 QByteArray libraryPackBytes(const QString& folderName, int tiles)
@@ -62,8 +62,7 @@ QByteArray libraryPackBytes(const QString& folderName, int tiles)
     }
     const QString archive = dir.filePath("pack.zip");
     CreateArchiveFromFolder(libFolder, archive, folderName);
-    QFile f(archive);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return readWholeFile(archive);
 }
 
 QStringList filesBelow(const QString& folder)
