@@ -40,7 +40,7 @@ AboutWindow::AboutWindow(AppContext& ctx, QWidget* parent)
     auto* credits = new QPlainTextEdit(pictureCredits());
     credits->setObjectName(QStringLiteral("MemoCredits"));
     credits->setReadOnly(true);
-    credits->setLineWrapMode(QPlainTextEdit::NoWrap);
+    credits->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     ButtonClose = new QPushButton(QStringLiteral("Close"));
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));

@@ -1,6 +1,7 @@
 #include "app/screenshots.h"
 
 #include "app/main_window.h"
+#include "app/new_project_wizard.h"
 #include "app/save_project_window.h"
 #include "app/start_screen_window.h"
 #include "app/startup.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
 
 namespace {
 
@@ -53,9 +56,18 @@ QStringList writeScreenshots(Program& program, const QString& folder)
     }
     PrepareLibraryWindowsForPictures(ctx);
 
-    main.raise();
+    // The whole mosaic in view: the zoom that fits the picture into the scroll area.
+    main.show();
+    settle();
+    const QSize picture = main.Image1->pictureSize();
+    const QSize area = main.ScrollBox1->viewport()->size();
+    if (!picture.isEmpty())
+        main.setZoomValue(int(100 * qMin(area.width() / double(picture.width()), area.height() / double(picture.height()))));
     files << grabInto(main, folder);
     for (QWidget* window : main.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (window->isWindow() && !window->objectName().isEmpty()) files << grabInto(*window, folder);
+        if (window->isWindow() && !qobject_cast<QMenu*>(window) && !window->objectName().isEmpty())
+            files << grabInto(*window, folder);
+    // The wizard's pages and a creation with its settings come last: the creation replaces the project.
+    if (NewProjectWizard* wizard = ctx.windows.fnewprojectADV) files << wizard->writePictures(folder);
     return files;
 }
