@@ -1,5 +1,6 @@
 // corvane-cli as a user runs it: libraries made and filled, a mosaic made from the embedded
 // defaults, a saved project drawn again, and the exit codes of mistakes and failures.
+#include "support/cli_runner.h"
 #include "support/photo_fixtures.h"
 
 #include "tilelib/tile_library.h"
@@ -8,30 +9,15 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
-
 CliRun cli(const QStringList& args, const QString& userDir)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANE_USER_DIR"), userDir);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(CORVANE_CLI), args);
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runCli(QStringLiteral(CORVANE_CLI), args, userDir);
 }
 
 // Mean absolute channel difference of two equally sized pictures.

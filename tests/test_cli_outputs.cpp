@@ -1,36 +1,22 @@
 // corvane-cli's assembly outputs on a saved project: work-plan pages and PDF, tile counts with the
 // workbook, CSV and sheets, robot code, guide cards, and the exit codes of their mistakes.
+#include "support/cli_runner.h"
 #include "support/file_fixtures.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
-
 CliRun cli(const QStringList& args, const QString& userDir)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANE_USER_DIR"), userDir);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(CORVANE_CLI), args);
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runCli(QStringLiteral(CORVANE_CLI), args, userDir);
 }
 
 // One saved 12 x 10 project of the embedded defaults, made once for all the stories here.
