@@ -118,6 +118,12 @@ public:
     int CellPreviewDrawMode = 10;
     int PriorityDrawMode = 40;
 
+    // Writes "fnewprojectADV_<page>_<caption>.png" of each page (a picture framed and its cells
+    // previewed), "fColorRangeViewer.png" with both charts and "Form1_created.png", the main window
+    // after " Create Mosaic >>>" with the controls as they are, into `folder`. Returns the files.
+    // Throws what the creation or writing throws (app/wizard_screenshots.cpp).
+    QStringList writePictures(const QString& folder);
+
     // ---- hidden "Priority" page (app/wizard_priority_page.cpp) ----
     void quickSave();
     void quickLoad();

@@ -150,8 +150,9 @@ QWidget* NewProjectWizard::buildSizePage()
     right->addWidget(unitGroup);
 
     auto* canvasGroup = new QGroupBox(QStringLiteral("Preview Canvas Size"));
-    auto* canvasRow = new QHBoxLayout(canvasGroup);
+    auto* canvasRow = new QGridLayout(canvasGroup);
     canvasRow->setContentsMargins(4, 2, 4, 2);
+    canvasRow->setVerticalSpacing(0);
     rb_canvas4000 = new QRadioButton(QStringLiteral("4000x4000 pixels"));
     rb_canvas6000 = new QRadioButton(QStringLiteral("6000x6000 pixels"));
     rb_canvas8000 = new QRadioButton(QStringLiteral("8000x8000 pixels"));
@@ -159,7 +160,9 @@ QWidget* NewProjectWizard::buildSizePage()
     rb_canvas6000->setObjectName(QStringLiteral("rb_canvas6000"));
     rb_canvas8000->setObjectName(QStringLiteral("rb_canvas8000"));
     rb_canvas4000->setChecked(true);
-    for (QRadioButton* rb : {rb_canvas4000, rb_canvas6000, rb_canvas8000}) canvasRow->addWidget(rb);
+    canvasRow->addWidget(rb_canvas4000, 0, 0);
+    canvasRow->addWidget(rb_canvas6000, 0, 1);
+    canvasRow->addWidget(rb_canvas8000, 1, 0);
     right->addWidget(canvasGroup);
 
     Memo_sizeinfo = new QPlainTextEdit(QStringLiteral("Cell size will be calculated automatically"));
