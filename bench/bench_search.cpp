@@ -3,6 +3,8 @@
 // MaxCount 500). Runs the plain reference search and the program's search on the same input and
 // seed, checks that they give the same mosaic, and prints as its last line
 //     search: reference <ms> ms, fast <ms> ms, speedup <x>x, identical yes|no
+// Times are the processor time of the searching thread (one core), so other work on the
+// machine does not distort them.
 // Usage: bench_search [picture]   (default: the astronaut picture; a generated one if absent)
 #include "core/fast_candidates.h"
 #include "core/mosaic_project.h"
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -85,6 +88,14 @@ void prepareProject(TMosaicProject& project, const QImage& picture)
     project.Cell_ReadColorFromMI_2017(mi_crop, mi_cropScale);
 }
 
+// The processor time of this thread: the machine may be shared, and the search runs on one core.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 struct Outcome {
     std::vector<int> tiles;
     std::vector<double> rotations;
@@ -111,9 +122,9 @@ double timedRun(TMosaicProject& project, TTilelib& lib, const std::vector<TCell>
     NullProgress progress;
     const SearchContext ctx{project, lib, opt, rng, progress};
 
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadCpuMs();
     search(ctx);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms = threadCpuMs() - start;
 
     outcome = {};
     for (int r = 0; r < kGridSide; ++r)

@@ -3,6 +3,12 @@
 #include "core/errors.h"
 #include "core/fast_candidates.h"
 
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 
 namespace {
 
@@ -56,6 +62,40 @@ void shiftSamplesBy(TimgColorInfo& target, const Moves& moves, Shift&& shift)
     }
 }
 
+#ifdef __SSE2__
+// shiftSamplesBy(target, moves, shiftColourBySingles) for the grid, four samples at a time.
+void shiftGridBySingles(TimgColorInfo& target, const Float4& moves)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 m = _mm_setr_ps(moves[0], moves[1], moves[2], moves[3]);
+    const auto shifted = [&](__m128i widened) {  // one sample's r, g, b, a as 32-bit values
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_cvtepi32_ps(widened), m));
+    };
+    for (int k = 0; k < 64; k += 4) {
+        uint32_t in[4];
+        for (int j = 0; j < 4; ++j) std::memcpy(&in[j], &target.ci64[k + j].rgba, 4);
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+        const __m128i low = _mm_unpacklo_epi8(bytes, zero), high = _mm_unpackhi_epi8(bytes, zero);
+        // Saturating packs limit to 0..255 exactly as TruncToByte does after the truncation.
+        const __m128i rgba = _mm_packus_epi16(
+            _mm_packs_epi32(shifted(_mm_unpacklo_epi16(low, zero)), shifted(_mm_unpackhi_epi16(low, zero))),
+            _mm_packs_epi32(shifted(_mm_unpacklo_epi16(high, zero)), shifted(_mm_unpackhi_epi16(high, zero))));
+        // rgb is rgba with r and b swapped (alpha in the top byte, blue in the lowest).
+        const __m128i rgb = _mm_or_si128(
+            _mm_and_si128(rgba, _mm_set1_epi32(int32_t(0xFF00FF00u))),
+            _mm_or_si128(_mm_and_si128(_mm_slli_epi32(rgba, 16), _mm_set1_epi32(0x00FF0000)),
+                         _mm_and_si128(_mm_srli_epi32(rgba, 16), _mm_set1_epi32(0x000000FF))));
+        uint32_t outRgba[4], outRgb[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(outRgba), rgba);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(outRgb), rgb);
+        for (int j = 0; j < 4; ++j) {
+            std::memcpy(&target.ci64[k + j].rgba, &outRgba[j], 4);
+            target.ci64[k + j].rgb = outRgb[j];
+        }
+    }
+}
+#endif
+
 // The error spreading of ShiftSignature64, in place: ci1 rgba and every ci64 rgba move, and each
 // ci64 rgb follows its rgba (even where the error is 0: after sampling, rgb still holds the
 // colour before the saturation step).
@@ -64,10 +104,17 @@ void shiftSamples(TimgColorInfo& target, int dr, int dg, int db, float w)
     const Double4 moves{double(dr) * double(w), double(dg) * double(w), double(db) * double(w), 0.0};
     const Float4 singleMoves = __builtin_convertvector(moves, Float4);
     const Double4 roundTrip = __builtin_convertvector(singleMoves, Double4);
-    if (roundTrip[0] == moves[0] && roundTrip[1] == moves[1] && roundTrip[2] == moves[2])
+    if (roundTrip[0] == moves[0] && roundTrip[1] == moves[1] && roundTrip[2] == moves[2]) {
+#ifdef __SSE2__
+        const Trgba one = shiftColourBySingles(target.ci1.rgba, singleMoves);
+        target.ci1.rgba = MakeRgba(one.r, one.g, one.b, 255);
+        shiftGridBySingles(target, singleMoves);
+#else
         shiftSamplesBy(target, singleMoves, shiftColourBySingles);
-    else
+#endif
+    } else {
         shiftSamplesBy(target, moves, shiftColour);
+    }
 }
 
 // The colour error of a cell against its tile's unturned signature, measured on ci1.

@@ -1,38 +1,33 @@
 // The candidate ranking behind the tile search, built for speed with the same result as ranking
 // every enabled tile and rotation by ColorInfoDiff64.
 //
-// The 12 turned signatures of every tile are packed once per search into contiguous 16-bit
+// The 12 turned signatures of every tile are packed once per search into contiguous byte
 // vectors, so one (cell, tile, rotation) difference is a single dot product:
 //     ColorInfoDiff64 = sum w (c - t)^2 = sum w c^2 + sum w t^2 - 2 sum (w c) t,
-// over the 52 grid samples of non-zero weight and the unweighted ci1 sample.
+// over the 52 grid samples of non-zero weight and the unweighted ci1 sample, and a tile's 12
+// differences are computed side by side.
 //
-// Most tiles never need that product. Per channel, with W = sum w, the weighted mean m and the
-// weighted spread V = sum w (x - m)^2 of a signature's samples,
-//     sum w (c - t)^2 = W (m_c - m_t)^2 + V_c + V_t - 2 sum w (c - m_c)(t - m_t)
-//                    >= (sqrt(W) m_c - sqrt(W) m_t)^2 + (sqrt(V_c) - sqrt(V_t))^2
-// by Cauchy-Schwarz on the last sum. So each signature becomes a point of six "moments"
-// (sqrt(W) m and sqrt(V) for r, g, b), and the squared distance of two points bounds the
-// difference from below: a smooth cell and a strongly printed cap are far apart even when their
-// mean colours agree. A tile's 12 rotations lie in a small box of that space, which bounds the
-// whole tile at once; a tile that passes has all 12 differences computed side by side.
+// Most tiles never need those products: the moments of signature_moments.h bound the difference
+// from below, and a box around a tile's moments bounds all 12 turns at once. Every tile is first
+// bounded by one box of its coarse moments; the tiles that pass, by two boxes of their fine
+// moments, since the turned signatures fall into two tight clusters: the right-angle turns and
+// the others, whose photos gain black corners.
 #pragma once
 
 #include "core/good_tile_list.h"
 #include "core/signature_dot.h"
-#include "imaging/color_types.h"
+#include "core/signature_moments.h"
 
 #include <cstdint>
 #include <vector>
 
 class TTilelib;
 
-inline constexpr int kMoments = 6;
-
 // The cell's side of the measure, prepared once per candidate list.
 struct CellProbe {
     alignas(32) int16_t weighted[kPackedLength];  // w x channel value, zero in the padding
     int64_t selfTerm;                             // sum of w x value^2 over all channels
-    float moments[kMoments];
+    SignatureMoments moments;
 };
 
 // Fills a probe from the rgba bytes of the signature's ci64 and ci1 samples.
@@ -55,13 +50,26 @@ public:
     int rank(const CellProbe& probe, const uint8_t* eligible, int keep, TGoodTileList::Entry* out) const;
 
 private:
+    static constexpr int kTurnGroups = 2;  // right-angle turns (ids 0, 3, 6, 9) and the others
+
+    struct FineBoxes {
+        alignas(16) float low[kTurnGroups][kFineMoments];
+        alignas(16) float high[kTurnGroups][kFineMoments];
+    };
+
     size_t slot(int t, int k) const { return static_cast<size_t>(t) * kRotations + k; }
-    // Lower bounds of each tile's difference at the probe, into bounds[0..count-1].
-    void tileBounds(const CellProbe& probe, float* bounds) const;
+    size_t coarseSlot(int moment, int t) const { return size_t(moment) * paddedCount_ + t; }
+    // Coarse lower bounds of every tile's difference at the probe, into bounds[0..count-1].
+    void coarseBounds(const CellProbe& probe, float* bounds) const;
+    // The fine lower bound of tile t's difference at the probe.
+    float fineBound(const CellProbe& probe, int t) const;
+    // The best rotation id of tile t (ties to the smaller id), with its difference.
+    int bestRotation(const CellProbe& probe, int t, int& diff) const;
 
     int count_ = 0;
-    int paddedCount_ = 0;                  // count_ rounded up to whole vectors
-    std::vector<int16_t> values_;          // [tile][rotation][kPackedLength]
-    std::vector<int64_t> selfTerms_;       // [tile][rotation]: sum of w x value^2
-    std::vector<float> boxLow_, boxHigh_;  // [moment][paddedCount_]: each moment's range over the rotations
+    int paddedCount_ = 0;                        // count_ rounded up to whole vectors
+    std::vector<uint8_t> values_;                // [tile][rotation][kPackedLength]
+    std::vector<int64_t> selfTerms_;             // [tile][rotation]: sum of w x value^2
+    std::vector<float> coarseLow_, coarseHigh_;  // [moment][paddedCount_]
+    std::vector<FineBoxes> fineBoxes_;           // [tile]
 };

@@ -19,16 +19,19 @@ __m128i laneSums(__m128i a, __m128i b, __m128i c, __m128i d)
 }
 
 // Four turns at a time, so each probe vector is loaded once per four products.
-void dotsSse2(const int16_t* probe, const int16_t* tile, int32_t out[kRotations])
+void dotsSse2(const int16_t* probe, const uint8_t* tile, int32_t out[kRotations])
 {
+    const __m128i zero = _mm_setzero_si128();
     for (int k = 0; k < kRotations; k += 4) {
-        const int16_t* t = tile + k * kPackedLength;
-        __m128i acc[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
-        for (int i = 0; i < kPackedLength; i += 8) {
-            const __m128i p = _mm_load_si128(reinterpret_cast<const __m128i*>(probe + i));
+        const uint8_t* t = tile + k * kPackedLength;
+        __m128i acc[4] = {zero, zero, zero, zero};
+        for (int i = 0; i < kPackedLength; i += 16) {
+            const __m128i p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(probe + i));
+            const __m128i p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(probe + i + 8));
             for (int r = 0; r < 4; ++r) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + r * kPackedLength + i));
-                acc[r] = _mm_add_epi32(acc[r], _mm_madd_epi16(p, v));
+                acc[r] = _mm_add_epi32(acc[r], _mm_madd_epi16(p0, _mm_unpacklo_epi8(v, zero)));
+                acc[r] = _mm_add_epi32(acc[r], _mm_madd_epi16(p1, _mm_unpackhi_epi8(v, zero)));
             }
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), laneSums(acc[0], acc[1], acc[2], acc[3]));
@@ -36,7 +39,7 @@ void dotsSse2(const int16_t* probe, const int16_t* tile, int32_t out[kRotations]
 }
 
 // The probe stays in five registers for all twelve turns.
-__attribute__((target("avx2"))) void dotsAvx2(const int16_t* probe, const int16_t* tile, int32_t out[kRotations])
+__attribute__((target("avx2"))) void dotsAvx2(const int16_t* probe, const uint8_t* tile, int32_t out[kRotations])
 {
     constexpr int kVectors = kPackedLength / 16;
     __m256i p[kVectors];
@@ -44,10 +47,13 @@ __attribute__((target("avx2"))) void dotsAvx2(const int16_t* probe, const int16_
     for (int k = 0; k < kRotations; k += 4) {
         __m256i acc[4];
         for (int r = 0; r < 4; ++r) {
-            const int16_t* t = tile + (k + r) * kPackedLength;
-            acc[r] = _mm256_madd_epi16(p[0], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t)));
-            for (int j = 1; j < kVectors; ++j)
-                acc[r] = _mm256_add_epi32(acc[r], _mm256_madd_epi16(p[j], _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + 16 * j))));
+            const uint8_t* t = tile + (k + r) * kPackedLength;
+            acc[r] = _mm256_setzero_si256();
+            for (int j = 0; j < kVectors; ++j) {
+                // 16 bytes widened to 16-bit values
+                const __m256i turned = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + 16 * j)));
+                acc[r] = _mm256_add_epi32(acc[r], _mm256_madd_epi16(p[j], turned));
+            }
         }
         // hadd twice leaves, per 128-bit half, the four turns' partial sums; the halves add up.
         const __m256i h = _mm256_hadd_epi32(_mm256_hadd_epi32(acc[0], acc[1]), _mm256_hadd_epi32(acc[2], acc[3]));
@@ -56,7 +62,7 @@ __attribute__((target("avx2"))) void dotsAvx2(const int16_t* probe, const int16_
     }
 }
 #else
-void dotsScalar(const int16_t* probe, const int16_t* tile, int32_t out[kRotations])
+void dotsScalar(const int16_t* probe, const uint8_t* tile, int32_t out[kRotations])
 {
     for (int k = 0; k < kRotations; ++k) {
         int32_t sum = 0;
@@ -66,7 +72,7 @@ void dotsScalar(const int16_t* probe, const int16_t* tile, int32_t out[kRotation
 }
 #endif
 
-using DotsFunction = void (*)(const int16_t*, const int16_t*, int32_t*);
+using DotsFunction = void (*)(const int16_t*, const uint8_t*, int32_t*);
 
 // The shipped build assumes only the baseline instruction set; AVX2 is chosen at run time.
 DotsFunction chooseDots(bool allowWide)
@@ -85,7 +91,7 @@ DotsFunction chosenDots = chooseDots(true);
 
 }  // namespace
 
-void packedDots(const int16_t* probe, const int16_t* tile, int32_t out[kRotations])
+void packedDots(const int16_t* probe, const uint8_t* tile, int32_t out[kRotations])
 {
     chosenDots(probe, tile, out);
 }

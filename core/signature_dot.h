@@ -1,6 +1,7 @@
 // The dot products at the heart of the candidate ranking, in the widest vectors the processor
-// offers: for each of a tile's 12 turned signatures, sum over kPackedLength 16-bit values of
-// probe[i] * turned[i].
+// offers: for each of a tile's 12 turned signatures, sum over kPackedLength values of
+// probe[i] * turned[i]. The turned signatures are kept as bytes, half the memory of 16-bit
+// values, so a whole library's worth stays in the processor's second-level cache.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,8 @@ inline constexpr int kPackedLength = 160;
 inline constexpr int kRotations = 12;
 
 // out[k] = sum of probe[i] * tile[k * kPackedLength + i]. probe must be 32-byte aligned;
-// |probe[i]| <= 2550 and 0 <= tile[i] <= 255 keep every sum exact in 32 bits.
-void packedDots(const int16_t* probe, const int16_t* tile, int32_t out[kRotations]);
+// |probe[i]| <= 2550 keeps every sum exact in 32 bits.
+void packedDots(const int16_t* probe, const uint8_t* tile, int32_t out[kRotations]);
 
 // Wider vectors (AVX2) when the processor has them (true, the default), or the baseline
 // instruction set only (false), e.g. for a benchmark of both. The sums are the same.

@@ -49,7 +49,7 @@ void prepare(EngineWorld& w, const Options& o, uint32_t seed)
     w.opt = DefaultRenderOption();
     w.opt.ScanlineSearch = o.scanline;
     w.opt.Dither = o.dither;
-    w.opt.DitherLevel = 0.8f;
+    w.opt.DitherLevel = o.randomLevel == 1 ? 1.0f : 0.8f;  // sixteenths exact in singles, or not
     w.opt.LimitMaxCount = o.limits;
     w.opt.MaxCount = 2;  // 48 enabled tiles x 2 uses: fewer than the cells, so some stay empty
     w.opt.LimitRepeatRadius = o.limits;
