@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 #include "app/new_project_wizard.h"
-#include "app/new_project_wizard.h"
 #include "app/save_project_window.h"
 #include "app/start_screen_window.h"
 #include "app/startup.h"
@@ -68,8 +67,6 @@ QStringList writeScreenshots(Program& program, const QString& folder)
     for (QWidget* window : main.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (window->isWindow() && !qobject_cast<QMenu*>(window) && !window->objectName().isEmpty())
             files << grabInto(*window, folder);
-    // The wizard's pages and a creation with its settings come last: the creation replaces the project.
-    if (NewProjectWizard* wizard = ctx.windows.fnewprojectADV) files << wizard->writePictures(folder);
     // The wizard's pages and a creation with its settings come last: the creation replaces the project.
     if (NewProjectWizard* wizard = ctx.windows.fnewprojectADV) files << wizard->writePictures(folder);
     return files;
