@@ -2,6 +2,7 @@
 // that need a mosaic.
 #include "window_support/program_world.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -101,6 +102,36 @@ private slots:
         world.core().mproject->Rendered = true;
         QVERIFY(pressCommand(&world.main(), "btTestGated"));
         QCOMPARE(ran, 1);
+    }
+
+    void projectCommandsCannotStartWhileALongOperationRuns()
+    {
+        ProgramWorld world;
+        MainWindow& w = world.main();
+        auto* open = w.findChild<QToolButton*>("btOpen");
+        auto* saveMenu = w.findChild<QAction*>("SaveProject");
+        auto* savePic = w.findChild<QToolButton*>("btSavePic");   // changes nothing: stays free
+        auto* off = w.addPageCommand(MainWindow::kPageEdit, "btTestOff", "Off", [] {}, CommandGate::None, true);
+        off->setEnabled(false);
+
+        int runs = 0;
+        bool lockedDuring = false;
+        QToolButton* longCommand = nullptr;
+        longCommand = w.addPageCommand(MainWindow::kPageEdit, "btTestLong", "Long", [&] {
+            ++runs;
+            CommandLock::Hold hold(world.ctx().commands);
+            lockedDuring = !open->isEnabled() && !saveMenu->isEnabled() && !longCommand->isEnabled()
+                        && savePic->isEnabled() && world.ctx().commands.busy();
+            longCommand->click();   // a second start while it runs is refused
+            open->click();
+        }, CommandGate::None, true);
+        longCommand->click();
+        QCOMPARE(runs, 1);
+        QVERIFY(lockedDuring);
+        QVERIFY(world.files.asked.isEmpty());   // "Open" did not get to its dialog
+        QVERIFY(open->isEnabled() && saveMenu->isEnabled() && longCommand->isEnabled());
+        QVERIFY(!off->isEnabled());   // disabled before, disabled after
+        QVERIFY(!world.ctx().commands.busy());
     }
 
     void anErrorInACommandIsShownOnceAndTheProgramGoesOn()
