@@ -1,6 +1,8 @@
 // corvane-cli packs as a club publishing its caps would use it: a library and a pattern folder
 // packed into a server folder, served over HTTP, listed, installed into a fresh user folder and
 // used for a mosaic; and the exit codes of what goes wrong.
+#include "support/cli_runner.h"
+#include "support/file_fixtures.h"
 #include "support/http_server.h"
 #include "support/pack_fixtures.h"
 #include "support/photo_fixtures.h"
@@ -11,46 +13,24 @@
 #include "patterns/pattern.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out, err;
-    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
-};
-
 // Runs corvane-cli with its own user folder; `contentUrl` "" leaves CORVANE_CONTENT_URL unset.
 CliRun cli(const QStringList& args, const QString& userDir, const QString& contentUrl = {})
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("CORVANE_USER_DIR"), userDir);
-    env.remove(QStringLiteral("CORVANE_CONTENT_URL"));
-    if (!contentUrl.isEmpty()) env.insert(QStringLiteral("CORVANE_CONTENT_URL"), contentUrl);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(CORVANE_CLI), args);
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runCli(QStringLiteral(CORVANE_CLI), args, userDir, {{QStringLiteral("CORVANE_CONTENT_URL"), contentUrl}});
 }
 
 // Serves every file of the pack folder `folder` under "dlc/dorv/".
 void serveFolder(LoopbackHttpServer& server, const QString& folder)
 {
-    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
-        QFile f(QDir(folder).filePath(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        server.setFile("/dlc/dorv/" + name, f.readAll());
-    }
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        server.setFile("/dlc/dorv/" + name, readWholeFile(QDir(folder).filePath(name)));
 }
 
 void writePatterns(const QString& folder, const QStringList& names)
