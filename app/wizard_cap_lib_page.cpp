@@ -2,6 +2,8 @@
 // count and preview of the chosen one, and the colour range comparison.
 #include "app/new_project_wizard.h"
 
+#include "app/wizard_controls.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -21,13 +23,11 @@ QWidget* NewProjectWizard::buildCapLibPage()
     lb_imgliblist_fullname->setObjectName(QStringLiteral("lb_imgliblist_fullname"));
     lb_imgliblist_fullname->hide();
 
-    Lb_tileLibCount = new QLabel(QStringLiteral("Tile Count: "));
-    Lb_tileLibCount->setObjectName(QStringLiteral("Lb_tileLibCount"));
+    Lb_tileLibCount = namedLabel("Lb_tileLibCount", QStringLiteral("Tile Count: "));
     Img_imglibpreview = new PictureView(PictureView::Display::Fitted);
     Img_imglibpreview->setObjectName(QStringLiteral("Img_imglibpreview"));
     Img_imglibpreview->setFixedSize(360, 360);
-    bt_checkColorRange = new QPushButton(QStringLiteral("Check Color Range"));
-    bt_checkColorRange->setObjectName(QStringLiteral("bt_checkColorRange"));
+    bt_checkColorRange = namedButton("bt_checkColorRange", QStringLiteral("Check Color Range"));
 
     grid->addWidget(lb_imgliblist, 0, 0, 3, 1);
     grid->addWidget(Lb_tileLibCount, 0, 1);

@@ -2,6 +2,7 @@
 // full size on the main window, the colour range comparison, and a press that splits a cell.
 #include "app/new_project_wizard.h"
 
+#include "app/wizard_controls.h"
 #include "core/render_view.h"
 
 #include <QHBoxLayout>
@@ -20,24 +21,18 @@ QWidget* NewProjectWizard::buildCellPreviewPage()
     column->setSpacing(4);
 
     auto* bar = new QHBoxLayout;
-    bt_cellPreview = new QPushButton(QStringLiteral("Preview"));
-    bt_cellPreview->setObjectName(QStringLiteral("bt_cellPreview"));
-    bt_fullSize = new QPushButton(QStringLiteral("Full Size"));
-    bt_fullSize->setObjectName(QStringLiteral("bt_fullSize"));
-    bt_colorRange = new QPushButton(QStringLiteral("Color Range"));
-    bt_colorRange->setObjectName(QStringLiteral("bt_colorRange"));
-    Label_timecost1 = new QLabel(QStringLiteral("Time Elapsed"));
-    Label_timecost1->setObjectName(QStringLiteral("Label_timecost1"));
+    bt_cellPreview = namedButton("bt_cellPreview", QStringLiteral("Preview"));
+    bt_fullSize = namedButton("bt_fullSize", QStringLiteral("Full Size"));
+    bt_colorRange = namedButton("bt_colorRange", QStringLiteral("Color Range"));
+    Label_timecost1 = namedLabel("Label_timecost1", QStringLiteral("Time Elapsed"));
     pbar2 = new QProgressBar;
     pbar2->setObjectName(QStringLiteral("pbar2"));
     pbar2->setRange(0, 100);
     pbar2->setValue(0);
     pbar2->setMaximumWidth(140);
     // Quick save and load sit outside the window's fixed area; --advanced shows them.
-    bt_cellpreview_QS = new QPushButton(QStringLiteral("Quick Save"));
-    bt_cellpreview_QS->setObjectName(QStringLiteral("bt_cellpreview_QS"));
-    bt_cellpreview_QL = new QPushButton(QStringLiteral("Quick Load"));
-    bt_cellpreview_QL->setObjectName(QStringLiteral("bt_cellpreview_QL"));
+    bt_cellpreview_QS = namedButton("bt_cellpreview_QS", QStringLiteral("Quick Save"));
+    bt_cellpreview_QL = namedButton("bt_cellpreview_QL", QStringLiteral("Quick Load"));
     bt_cellpreview_QS->setVisible(ctx_.advanced);
     bt_cellpreview_QL->setVisible(ctx_.advanced);
     for (QWidget* w : std::initializer_list<QWidget*>{bt_cellPreview, bt_fullSize, bt_colorRange, Label_timecost1})

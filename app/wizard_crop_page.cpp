@@ -3,6 +3,8 @@
 // arithmetic is core/crop_frame.h; this file holds the pointer states and the overlays.
 #include "app/new_project_wizard.h"
 
+#include "app/wizard_controls.h"
+
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,22 +20,17 @@ QWidget* NewProjectWizard::buildCropPage()
     column->setSpacing(4);
 
     auto* bar = new QHBoxLayout;
-    bt_loadPicture = new QPushButton(QStringLiteral("Load Picture"));
-    bt_loadPicture->setObjectName(QStringLiteral("bt_loadPicture"));
-    bt_autoCrop = new QPushButton(QStringLiteral("Auto Crop "));
-    bt_autoCrop->setObjectName(QStringLiteral("bt_autoCrop"));
-    bt_cropPreview = new QPushButton(QStringLiteral("Preview >>"));
-    bt_cropPreview->setObjectName(QStringLiteral("bt_cropPreview"));
+    bt_loadPicture = namedButton("bt_loadPicture", QStringLiteral("Load Picture"));
+    bt_autoCrop = namedButton("bt_autoCrop", QStringLiteral("Auto Crop "));
+    bt_cropPreview = namedButton("bt_cropPreview", QStringLiteral("Preview >>"));
     sb_SrcColorEnhance = new QDoubleSpinBox;
     sb_SrcColorEnhance->setObjectName(QStringLiteral("sb_SrcColorEnhance"));
     sb_SrcColorEnhance->setRange(1, 2);
     sb_SrcColorEnhance->setSingleStep(0.1);
     sb_SrcColorEnhance->setValue(1.2);
     sb_SrcColorEnhance->setKeyboardTracking(false);
-    lb_miSize = new QLabel(QStringLiteral("File Size"));
-    lb_miSize->setObjectName(QStringLiteral("lb_miSize"));
-    lb_mosaicSize = new QLabel(QStringLiteral("Mosaic Size"));
-    lb_mosaicSize->setObjectName(QStringLiteral("lb_mosaicSize"));
+    lb_miSize = namedLabel("lb_miSize", QStringLiteral("File Size"));
+    lb_mosaicSize = namedLabel("lb_mosaicSize", QStringLiteral("Mosaic Size"));
     bar->addWidget(bt_loadPicture);
     bar->addWidget(bt_autoCrop);
     bar->addWidget(bt_cropPreview);

@@ -2,6 +2,7 @@
 // another one; and loading the main picture, which the crop page then frames.
 #include "app/new_project_wizard.h"
 
+#include "app/wizard_controls.h"
 #include "core/errors.h"
 #include "core/picture_files.h"
 #include "imaging/bitmap_ops.h"
@@ -50,8 +51,7 @@ QWidget* NewProjectWizard::buildMainImagePage()
     npa_mainimageOV->setObjectName(QStringLiteral("npa_mainimageOV"));
     npa_mainimageOV->setFixedSize(360, 360);
     npa_mainimageOV->setCursor(Qt::PointingHandCursor);
-    bt_pickImage = new QPushButton(QStringLiteral("Click to pick one image"));
-    bt_pickImage->setObjectName(QStringLiteral("bt_pickImage"));
+    bt_pickImage = namedButton("bt_pickImage", QStringLiteral("Click to pick one image"));
     right->addWidget(npa_mainimageOV);
     right->addWidget(bt_pickImage);
     right->addStretch(1);

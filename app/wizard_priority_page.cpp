@@ -3,6 +3,7 @@
 // whole project to "TempMosaic.Prj" in the user's folder.
 #include "app/new_project_wizard.h"
 
+#include "app/wizard_controls.h"
 #include "core/project_files.h"
 #include "core/render_view.h"
 
@@ -36,17 +37,11 @@ QWidget* NewProjectWizard::buildPriorityPage()
         priorityLevels->addButton(button, level);
         bar->addWidget(button);
     }
-    rb_showNumber = new QRadioButton(QStringLiteral("Show Number"));
-    rb_showNumber->setObjectName(QStringLiteral("rb_showNumber"));
-    rb_showNumber->setChecked(true);
-    rb_showColor = new QRadioButton(QStringLiteral("Show Color"));
-    rb_showColor->setObjectName(QStringLiteral("rb_showColor"));
-    bt_priorityReset = new QPushButton(QStringLiteral("Reset"));
-    bt_priorityReset->setObjectName(QStringLiteral("bt_priorityReset"));
-    bt_quickSave = new QPushButton(QStringLiteral("Quick Save"));
-    bt_quickSave->setObjectName(QStringLiteral("bt_quickSave"));
-    bt_quickLoad = new QPushButton(QStringLiteral("Quick Load"));
-    bt_quickLoad->setObjectName(QStringLiteral("bt_quickLoad"));
+    rb_showNumber = namedRadio("rb_showNumber", QStringLiteral("Show Number"), true);
+    rb_showColor = namedRadio("rb_showColor", QStringLiteral("Show Color"), false);
+    bt_priorityReset = namedButton("bt_priorityReset", QStringLiteral("Reset"));
+    bt_quickSave = namedButton("bt_quickSave", QStringLiteral("Quick Save"));
+    bt_quickLoad = namedButton("bt_quickLoad", QStringLiteral("Quick Load"));
     for (QWidget* w : std::initializer_list<QWidget*>{rb_showNumber, rb_showColor, bt_priorityReset, bt_quickSave,
                                                       bt_quickLoad})
         bar->addWidget(w);

@@ -4,6 +4,7 @@
 #include "app/new_project_wizard.h"
 
 #include "app/value_track_bar.h"
+#include "app/wizard_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,22 +22,6 @@
 
 namespace {
 
-QCheckBox* checkBox(const char* name, const QString& caption, bool checked)
-{
-    auto* box = new QCheckBox(caption);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setChecked(checked);
-    return box;
-}
-
-QRadioButton* radio(const char* name, const QString& caption, bool checked)
-{
-    auto* rb = new QRadioButton(caption);
-    rb->setObjectName(QString::fromLatin1(name));
-    rb->setChecked(checked);
-    return rb;
-}
-
 ValueTrackBar* trackBar(const char* name, double minimum, double maximum, int steps, double value)
 {
     auto* bar = new ValueTrackBar(minimum, maximum, steps, value);
@@ -44,10 +29,10 @@ ValueTrackBar* trackBar(const char* name, double minimum, double maximum, int st
     return bar;
 }
 
+// A value label keeps its width while its text changes.
 QLabel* valueLabel(const char* name, const QString& text)
 {
-    auto* label = new QLabel(text);
-    label->setObjectName(QString::fromLatin1(name));
+    QLabel* label = namedLabel(name, text);
     label->setMinimumWidth(36);
     return label;
 }
@@ -94,9 +79,9 @@ QWidget* NewProjectWizard::buildRenderPage()
     grid->setSpacing(4);
 
     // "Searching Algorithm"
-    rb_scanline = radio("rb_scanline", QStringLiteral("ScanLine, Top to Bottom, Left to Right"), defaults.scanline);
-    rb_randomStart = radio("rb_randomStart", QStringLiteral("Start at Random Position"), !defaults.scanline);
-    cb_dither = checkBox("cb_dither", QStringLiteral("Enable Dither Rendering "), defaults.dither);
+    rb_scanline = namedRadio("rb_scanline", QStringLiteral("ScanLine, Top to Bottom, Left to Right"), defaults.scanline);
+    rb_randomStart = namedRadio("rb_randomStart", QStringLiteral("Start at Random Position"), !defaults.scanline);
+    cb_dither = namedCheckBox("cb_dither", QStringLiteral("Enable Dither Rendering "), defaults.dither);
     TrackBar_dither = trackBar("TrackBar_dither", 0, 100, 100, defaults.ditherPercent);
     Label_ditherLevel = valueLabel("Label_ditherLevel", QStringLiteral("100%"));
     auto* search = new QVBoxLayout;
@@ -107,19 +92,13 @@ QWidget* NewProjectWizard::buildRenderPage()
     grid->addWidget(group(QStringLiteral("Searching Algorithm"), search), 0, 0);
 
     // "Basic Repeat Control"
-    cb_useAllTiles = checkBox("cb_useAllTiles", QStringLiteral("Use All Image (target to Full Size Cell only)"),
+    cb_useAllTiles = namedCheckBox("cb_useAllTiles", QStringLiteral("Use All Image (target to Full Size Cell only)"),
                               defaults.useAllTiles);
-    cb_limitMaxCount = checkBox("cb_limitMaxCount", QStringLiteral("Limit Max tile count"), defaults.limitMaxCount);
-    SpinBox_RepeatMax = new QSpinBox;
-    SpinBox_RepeatMax->setObjectName(QStringLiteral("SpinBox_RepeatMax"));
-    SpinBox_RepeatMax->setRange(1, 100000);
-    SpinBox_RepeatMax->setValue(int(defaults.maxCount));
+    cb_limitMaxCount = namedCheckBox("cb_limitMaxCount", QStringLiteral("Limit Max tile count"), defaults.limitMaxCount);
+    SpinBox_RepeatMax = wholeBox("SpinBox_RepeatMax", 1, 100000, int(defaults.maxCount));
     cb_limitRepeatRadius =
-        checkBox("cb_limitRepeatRadius", QStringLiteral("Limit Repeat Radius"), defaults.limitRepeatRadius);
-    SpinBox_repeatRadius = new QSpinBox;
-    SpinBox_repeatRadius->setObjectName(QStringLiteral("SpinBox_repeatRadius"));
-    SpinBox_repeatRadius->setRange(0, 100);
-    SpinBox_repeatRadius->setValue(int(defaults.repeatRadius));
+        namedCheckBox("cb_limitRepeatRadius", QStringLiteral("Limit Repeat Radius"), defaults.limitRepeatRadius);
+    SpinBox_repeatRadius = wholeBox("SpinBox_repeatRadius", 0, 100, int(defaults.repeatRadius));
     auto* repeat = new QGridLayout;
     repeat->addWidget(cb_useAllTiles, 0, 0, 1, 2);
     repeat->addWidget(cb_limitMaxCount, 1, 0);
@@ -129,8 +108,8 @@ QWidget* NewProjectWizard::buildRenderPage()
     grid->addWidget(group(QStringLiteral("Basic Repeat Control"), repeat), 0, 1);
 
     // "Color Matching Algorithm"
-    rb_lightRgbMatch = radio("rb_lightRgbMatch", QStringLiteral("Light-RGB Match"), !defaults.rgbMatch);
-    rb_rgbMatch = radio("rb_rgbMatch", QStringLiteral("RGB Match"), defaults.rgbMatch);
+    rb_lightRgbMatch = namedRadio("rb_lightRgbMatch", QStringLiteral("Light-RGB Match"), !defaults.rgbMatch);
+    rb_rgbMatch = namedRadio("rb_rgbMatch", QStringLiteral("RGB Match"), defaults.rgbMatch);
     tb_labWeight = trackBar("tb_labWeight", 0.5, 5, 450, defaults.labWeight);
     tb_rgbWeight = trackBar("tb_rgbWeight", 0.5, 5, 450, defaults.rgbWeight);
     tb_randomLevel = trackBar("tb_randomLevel", 1, 100, 99, defaults.randomLevel);
@@ -151,10 +130,10 @@ QWidget* NewProjectWizard::buildRenderPage()
 
     // "Color Enhance" and "Alpha Blend"
     cb_enableColorEnhance =
-        checkBox("cb_enableColorEnhance", QStringLiteral("Enable Color Enhance"), defaults.enableColorEnhance);
+        namedCheckBox("cb_enableColorEnhance", QStringLiteral("Enable Color Enhance"), defaults.enableColorEnhance);
     tb_coloradj = trackBar("tb_coloradj", 0.01, 0.25, 24, defaults.colorEnhance);
     Lb_colorenhance = valueLabel("Lb_colorenhance", QStringLiteral("0.17"));
-    cb_enableAlphaBlend = checkBox("cb_enableAlphaBlend", QStringLiteral("Enable Alpha Blend"), defaults.enableAlphaBlend);
+    cb_enableAlphaBlend = namedCheckBox("cb_enableAlphaBlend", QStringLiteral("Enable Alpha Blend"), defaults.enableAlphaBlend);
     tb_alphablend = trackBar("tb_alphablend", 0.01, 0.25, 24, defaults.alphaBlend);
     lb_alphablend = valueLabel("lb_alphablend", QStringLiteral("0.17"));
     auto* enhance = new QVBoxLayout;
@@ -170,8 +149,8 @@ QWidget* NewProjectWizard::buildRenderPage()
 
     // "BackGround Filling" and "Empty Cell Filling"
     rb_mainImageBackground =
-        radio("rb_mainImageBackground", QStringLiteral("Main Image as Background"), defaults.mainImageBackground);
-    rb_groutBackground = radio("rb_groutBackground", QStringLiteral("Fill by Grout Color"), !defaults.mainImageBackground);
+        namedRadio("rb_mainImageBackground", QStringLiteral("Main Image as Background"), defaults.mainImageBackground);
+    rb_groutBackground = namedRadio("rb_groutBackground", QStringLiteral("Fill by Grout Color"), !defaults.mainImageBackground);
     colorpicker1 = new QComboBox;
     colorpicker1->setObjectName(QStringLiteral("colorpicker1"));
     fillColourBox(colorpicker1, defaults.groutColor);
@@ -183,21 +162,19 @@ QWidget* NewProjectWizard::buildRenderPage()
     background->addLayout(groutRow);
     grid->addWidget(group(QStringLiteral("BackGround Filling"), background), 2, 0);
 
-    rb_transparentCell = radio("rb_transparentCell", QStringLiteral("Transparent Cell"), !defaults.fillEmptyCells);
-    rb_fillCellColor = radio("rb_fillCellColor", QStringLiteral("Fill by Original Cell Color"), defaults.fillEmptyCells);
+    rb_transparentCell = namedRadio("rb_transparentCell", QStringLiteral("Transparent Cell"), !defaults.fillEmptyCells);
+    rb_fillCellColor = namedRadio("rb_fillCellColor", QStringLiteral("Fill by Original Cell Color"), defaults.fillEmptyCells);
     auto* emptyCells = new QVBoxLayout;
     emptyCells->addWidget(rb_transparentCell);
     emptyCells->addWidget(rb_fillCellColor);
     grid->addWidget(group(QStringLiteral("Empty Cell Filling"), emptyCells), 2, 1);
 
     // " Create Mosaic >>>"
-    ButtonStartMosaic = new QPushButton(QStringLiteral(" Create Mosaic >>>"));
-    ButtonStartMosaic->setObjectName(QStringLiteral("ButtonStartMosaic"));
+    ButtonStartMosaic = namedButton("ButtonStartMosaic", QStringLiteral(" Create Mosaic >>>"));
     QFont bold = ButtonStartMosaic->font();
     bold.setBold(true);
     ButtonStartMosaic->setFont(bold);
-    Label_timecost2 = new QLabel(QStringLiteral("Time Elapsed"));
-    Label_timecost2->setObjectName(QStringLiteral("Label_timecost2"));
+    Label_timecost2 = namedLabel("Label_timecost2", QStringLiteral("Time Elapsed"));
     pbar1 = new QProgressBar;
     pbar1->setObjectName(QStringLiteral("pbar1"));
     pbar1->setRange(0, 100);

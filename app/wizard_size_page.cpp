@@ -2,6 +2,7 @@
 // size, the unit and resolution, the preview canvas, and the size memo that SizeUpdate fills.
 #include "app/new_project_wizard.h"
 
+#include "app/wizard_controls.h"
 #include "core/mosaic_project.h"
 
 #include <QButtonGroup>
@@ -20,27 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QDoubleSpinBox* decimalBox(const char* name, double minimum, double maximum, double value, int decimals = 2)
-{
-    auto* box = new QDoubleSpinBox;
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(minimum, maximum);
-    box->setDecimals(decimals);
-    box->setValue(value);
-    box->setKeyboardTracking(false);
-    return box;
-}
-
-QSpinBox* wholeBox(const char* name, int minimum, int maximum, int value)
-{
-    auto* box = new QSpinBox;
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(minimum, maximum);
-    box->setValue(value);
-    box->setKeyboardTracking(false);
-    return box;
-}
 
 QFormLayout* compactForm(QWidget* parent)
 {
@@ -153,13 +133,9 @@ QWidget* NewProjectWizard::buildSizePage()
     auto* canvasRow = new QGridLayout(canvasGroup);
     canvasRow->setContentsMargins(4, 2, 4, 2);
     canvasRow->setVerticalSpacing(0);
-    rb_canvas4000 = new QRadioButton(QStringLiteral("4000x4000 pixels"));
-    rb_canvas6000 = new QRadioButton(QStringLiteral("6000x6000 pixels"));
-    rb_canvas8000 = new QRadioButton(QStringLiteral("8000x8000 pixels"));
-    rb_canvas4000->setObjectName(QStringLiteral("rb_canvas4000"));
-    rb_canvas6000->setObjectName(QStringLiteral("rb_canvas6000"));
-    rb_canvas8000->setObjectName(QStringLiteral("rb_canvas8000"));
-    rb_canvas4000->setChecked(true);
+    rb_canvas4000 = namedRadio("rb_canvas4000", QStringLiteral("4000x4000 pixels"), true);
+    rb_canvas6000 = namedRadio("rb_canvas6000", QStringLiteral("6000x6000 pixels"), false);
+    rb_canvas8000 = namedRadio("rb_canvas8000", QStringLiteral("8000x8000 pixels"), false);
     canvasRow->addWidget(rb_canvas4000, 0, 0);
     canvasRow->addWidget(rb_canvas6000, 0, 1);
     canvasRow->addWidget(rb_canvas8000, 1, 0);
@@ -169,8 +145,7 @@ QWidget* NewProjectWizard::buildSizePage()
     Memo_sizeinfo->setObjectName(QStringLiteral("Memo_sizeinfo"));
     Memo_sizeinfo->setReadOnly(true);
     right->addWidget(Memo_sizeinfo, 1);
-    bt_updatePreview = new QPushButton(QStringLiteral("Update Preview >>"));
-    bt_updatePreview->setObjectName(QStringLiteral("bt_updatePreview"));
+    bt_updatePreview = namedButton("bt_updatePreview", QStringLiteral("Update Preview >>"));
     right->addWidget(bt_updatePreview);
     columns->addLayout(right, 1);
     return page;
