@@ -74,7 +74,9 @@ void OverviewWindow::showWithProject()
 
 void OverviewWindow::showOverviewBitmap()
 {
-    Img_overview->setBitmap(ctx_.state.overviewBmp.copy());
+    // A shared copy: the picture control and overviewBmp hold the same pixels until one of them is
+    // drawn into again, which saves a second 2048 or 4096 pixel bitmap at rest.
+    Img_overview->setBitmap(ctx_.state.overviewBmp);
 }
 
 void OverviewWindow::CopyMainViewToOverview()

@@ -56,7 +56,9 @@ Program::Program(CoreState& state, Messages& messages, FileChooser& files, const
     main_ = std::make_unique<MainWindow>(ctx_);
     openAtFirstShow_ = !options_.startFile.isEmpty();
     createWindows();
-    QObject::connect(main_.get(), &MainWindow::firstShown, main_.get(), [this] { runFirstShow(); });
+    // Queued, so whatever else follows the first show (the start-up time report) happens first.
+    QObject::connect(main_.get(), &MainWindow::firstShown, main_.get(), [this] { runFirstShow(); },
+                     Qt::QueuedConnection);
 }
 
 Program::~Program()

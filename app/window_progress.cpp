@@ -6,6 +6,10 @@
 #include <QProgressBar>
 #include <QWidget>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // Often enough for a moving bar and a window that answers; rare enough that the per-row calls of
@@ -108,4 +112,9 @@ void CommandLock::release()
     for (const QPointer<QObject>& c : disabled_)
         if (c) setEnabled(c, true);
     disabled_.clear();
+#ifdef __GLIBC__
+    // The photo mosaic's preparing threads leave tens of MB freed in their own heaps; the program
+    // then sits at rest for a long time, so hand that memory back now.
+    malloc_trim(0);
+#endif
 }

@@ -39,6 +39,7 @@ private:
 // The commands that change the project or its library (QActions or widgets). While a hold is
 // alive they are disabled, so a command cannot be started twice, nor another started under it,
 // while the window processes events; commands that were disabled before stay so afterwards.
+// When the last hold ends, memory the operation freed is returned to the system.
 class CommandLock {
 public:
     class Hold {
