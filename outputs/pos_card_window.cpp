@@ -1,7 +1,6 @@
 #include "outputs/pos_card_window.h"
 
 #include "app/main_window.h"
-#include "app/window_placement.h"
 #include "app/window_progress.h"
 #include "core/errors.h"
 #include "outputs/guide_cards.h"
@@ -79,7 +78,11 @@ PosCardWindow::PosCardWindow(AppContext& ctx, QWidget* parent) : QWidget(parent,
 
     if (auto* main = ctx_.windows.Form1) {
         QToolButton* button = main->addPageCommand(MainWindow::kTopPanel, QStringLiteral("btPosCard"),
-                                                   QStringLiteral("Pos Card"), [this] { showCentredInFront(this); });
+                                                   QStringLiteral("Pos Card"), [this] {
+                                                       show();
+                                                       raise();
+                                                       activateWindow();
+                                                   });
         button->setVisible(ctx_.advanced);   // the layout hides it; --advanced shows it
     }
 }

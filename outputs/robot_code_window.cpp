@@ -1,7 +1,6 @@
 #include "outputs/robot_code_window.h"
 
 #include "app/main_window.h"
-#include "app/window_placement.h"
 #include "app/window_progress.h"
 
 #include <QDir>
@@ -141,7 +140,9 @@ RobotCodeWindow::RobotCodeWindow(AppContext& ctx, QWidget* parent) : QWidget(par
                              QStringLiteral("Control Code Generator"),
                              [this] {
                                  UpdateRobotPageInfo();
-                                 showCentredInFront(this);
+                                 show();
+                                 raise();
+                                 activateWindow();
                              },
                              CommandGate::Rendered);
 }

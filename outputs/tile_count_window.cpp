@@ -2,7 +2,6 @@
 
 #include "app/main_window.h"
 #include "app/new_project_wizard.h"
-#include "app/window_placement.h"
 #include "outputs/tile_count_export.h"
 #include "outputs/tile_thumbnail.h"
 
@@ -69,7 +68,9 @@ TileCountWindow::TileCountWindow(AppContext& ctx, QWidget* parent) : QWidget(par
         main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btTileStastics"), QStringLiteral("Tile Stastics"),
                              [this] {
                                  RefreshTileCounts();
-                                 showCentredInFront(this);
+                                 show();
+                                 raise();
+                                 activateWindow();
                              },
                              CommandGate::Rendered);
 }

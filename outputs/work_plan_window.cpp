@@ -1,7 +1,6 @@
 #include "outputs/work_plan_window.h"
 
 #include "app/main_window.h"
-#include "app/window_placement.h"
 #include "app/window_progress.h"
 #include "core/errors.h"
 #include "outputs/work_plan.h"
@@ -132,7 +131,12 @@ WorkPlanWindow::WorkPlanWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
 
     if (auto* main = ctx_.windows.Form1)
         main->addPageCommand(MainWindow::kPageManualAssemble, QStringLiteral("btWorkPlan"), QStringLiteral("Work Plan"),
-                             [this] { showCentredInFront(this); }, CommandGate::Rendered);
+                             [this] {
+                                 show();
+                                 raise();
+                                 activateWindow();
+                             },
+                             CommandGate::Rendered);
 }
 
 void WorkPlanWindow::UpdateWorkplanCfg()
