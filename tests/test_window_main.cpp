@@ -52,6 +52,20 @@ private slots:
         QCOMPARE(world.main().Image1->pictureSize(), QSize(1000, 500));
     }
 
+    void zoomShortcutsStepTheTrackBar()
+    {
+        ProgramWorld world;
+        MainWindow& w = world.main();
+        w.setZoomValue(50);
+        QVERIFY(pressCommand(&w, "ZoomIn"));
+        QCOMPARE(w.TrackBar1->value(), 60);
+        QCOMPARE(w.Label_mainscale->text(), QStringLiteral("Scale: 0.60"));
+        QVERIFY(pressCommand(&w, "ZoomOut"));
+        QVERIFY(pressCommand(&w, "ZoomOut"));
+        QCOMPARE(w.TrackBar1->value(), 40);
+        QCOMPARE(w.findChild<QAction*>("ZoomIn")->shortcut(), QKeySequence(QKeySequence::ZoomIn));
+    }
+
     void pagesAreInTheirOrderAndTheRobotPageIsHidden()
     {
         ProgramWorld world;

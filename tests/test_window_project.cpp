@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QProgressBar>
 #include <QPushButton>
@@ -97,16 +96,13 @@ class TestProjectWindows : public QObject {
 private slots:
     void initTestCase()
     {
-        QProcess cli;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("CORVANE_USER_DIR", user_.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        cli.setProcessEnvironment(env);
         const QString folder = scratch_.filePath("CliProject");
-        cli.start(CORVANE_CLI, {"mosaic", "--cols", "24", "--rows", "18", "--seed", "7", "--project", folder,
-                                "--out", scratch_.filePath("cli.png")});
-        QVERIFY(cli.waitForFinished(300000));
-        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QByteArray errors;
+        const int exitCode = runCli(CORVANE_CLI, user_.path(),
+                                    {"mosaic", "--cols", "24", "--rows", "18", "--seed", "7", "--project", folder,
+                                     "--out", scratch_.filePath("cli.png")},
+                                    &errors);
+        QVERIFY2(exitCode == 0, errors.constData());
         cliProject_ = projectFile(folder);
         cliPicture_ = QImage(scratch_.filePath("cli.png"));
         QVERIFY(!cliPicture_.isNull());

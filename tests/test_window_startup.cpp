@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -104,6 +105,11 @@ private slots:
             QVERIFY(!window->isVisible());
         }
         QCOMPARE(world.main().windowTitle(), QStringLiteral("Corvane v19.11"));
+        // The about box carries the credits of the embedded pictures.
+        auto* credits = w.fabout->findChild<QPlainTextEdit*>("MemoCredits");
+        QVERIFY(credits);
+        for (const char* picture : {"pngimage_1.png", "pngimage_2.png", "pngimage_3.png"})
+            QVERIFY(credits->toPlainText().contains(picture));
     }
 
     void firstArgumentsThatAreNoProject_data()

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
 
 ProgramWorld::ProgramWorld(const QStringList& arguments, const QString& userDir)
@@ -42,4 +43,17 @@ bool pressCommand(QObject* root, const QString& objectName)
         }
     }
     return false;
+}
+
+int runCli(const QString& cli, const QString& userDir, const QStringList& arguments, QByteArray* errors)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CORVANE_USER_DIR", userDir);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.start(cli, arguments);
+    const bool finished = process.waitForFinished(300000);
+    if (errors) *errors = process.readAllStandardError();
+    return finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }

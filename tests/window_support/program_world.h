@@ -40,6 +40,11 @@ T* child(QObject* parent, const QString& name)
     return parent->findChild<T*>(name);
 }
 
+// Runs the command-line tool `cli` (the test's CORVANE_CLI) with `arguments` and the user folder
+// `userDir` on the offscreen platform, waiting up to five minutes. Returns its exit code (-1 when
+// it did not finish); its error output goes to *errors when given.
+int runCli(const QString& cli, const QString& userDir, const QStringList& arguments, QByteArray* errors = nullptr);
+
 // Clicks the button or triggers the menu item with this objectName somewhere below `root`.
 // False when there is none.
 bool pressCommand(QObject* root, const QString& objectName);
