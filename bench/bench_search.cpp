@@ -3,8 +3,8 @@
 // MaxCount 500). Runs the plain reference search and the program's search on the same input and
 // seed, checks that they give the same mosaic, and prints as its last line
 //     search: reference <ms> ms, fast <ms> ms, speedup <x>x, identical yes|no
-// Times are the processor time of the searching thread (one core), so other work on the
-// machine does not distort them.
+// Times are the processor time of the searching thread (one core), which other work on a shared
+// machine distorts less than wall-clock time.
 // Usage: bench_search [picture]   (default: the astronaut picture; a generated one if absent)
 #include "core/fast_candidates.h"
 #include "core/mosaic_project.h"

@@ -1,36 +1,14 @@
 #include "core/fast_candidates.h"
 
+#include "core/moment_bounds.h"
 #include "tilelib/tile_library.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
 static_assert(kMeasuredSamples * 3 <= kPackedLength);
-
-// Four floats side by side; GCC and Clang turn the arithmetic into vector instructions of the
-// baseline set (SSE2 on x86-64).
-using Float4 = float __attribute__((vector_size(16)));
-
-Float4 load4(const float* p)
-{
-    Float4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void store4(float* p, Float4 v) { std::memcpy(p, &v, sizeof v); }
-Float4 splat(float x) { return Float4{x, x, x, x}; }
-Float4 max4(Float4 a, Float4 b) { return a > b ? a : b; }
-
-// Squared distances from p to the boxes [low, high], four coordinates at a time.
-Float4 boxGapSquared(Float4 p, Float4 low, Float4 high)
-{
-    const Float4 gap = max4(max4(low - p, p - high), Float4{});
-    return gap * gap;
-}
 
 // The smallest float not below a whole difference: a bound above it is above the difference,
 // though differences above 2^24 are not exact in a float.
@@ -74,22 +52,21 @@ CellProbe makeCellProbe(const TimgColorInfo& signature)
 
 PackedTiles::PackedTiles(const TTilelib& lib)
     : count_(std::clamp(lib.Count, 0, kTileSlots)),
-      paddedCount_((count_ + 3) / 4 * 4),
+      paddedCount_((count_ + 7) / 8 * 8),
       values_(static_cast<size_t>(count_) * kRotations * kPackedLength, 0),
       selfTerms_(static_cast<size_t>(count_) * kRotations),
       // Padding tiles get an empty range far away, so their bounds are huge and never used.
-      coarseLow_(size_t(kCoarseMoments) * paddedCount_, 1e9f),
-      coarseHigh_(size_t(kCoarseMoments) * paddedCount_, 1e9f),
+      coarseMid_(size_t(kCoarseMoments) * paddedCount_, 1e9f),
+      coarseHalf_(size_t(kCoarseMoments) * paddedCount_, 0.0f),
       fineBoxes_(static_cast<size_t>(count_))
 {
     for (int t = 0; t < count_; ++t) {
         FineBoxes& fine = fineBoxes_[t];
         std::fill(&fine.low[0][0], &fine.low[0][0] + kTurnGroups * kFineMoments, INFINITY);
         std::fill(&fine.high[0][0], &fine.high[0][0] + kTurnGroups * kFineMoments, -INFINITY);
-        for (int i = 0; i < kCoarseMoments; ++i) {
-            coarseLow_[coarseSlot(i, t)] = INFINITY;
-            coarseHigh_[coarseSlot(i, t)] = -INFINITY;
-        }
+        float coarseLow[kCoarseMoments], coarseHigh[kCoarseMoments];
+        std::fill(coarseLow, coarseLow + kCoarseMoments, INFINITY);
+        std::fill(coarseHigh, coarseHigh + kCoarseMoments, -INFINITY);
         for (int k = 0; k < kRotations; ++k) {
             const TimgColorInfo& turned = lib.items[t].ICinfo[1 + k];
             uint8_t* v = &values_[slot(t, k) * kPackedLength];
@@ -105,13 +82,21 @@ PackedTiles::PackedTiles(const TTilelib& lib)
             const SignatureMoments m = signatureMoments(turned);
             const int g = k % 3 == 0 ? 0 : 1;
             for (int i = 0; i < kCoarseMoments; ++i) {
-                coarseLow_[coarseSlot(i, t)] = std::min(coarseLow_[coarseSlot(i, t)], m.coarse[i]);
-                coarseHigh_[coarseSlot(i, t)] = std::max(coarseHigh_[coarseSlot(i, t)], m.coarse[i]);
+                coarseLow[i] = std::min(coarseLow[i], m.coarse[i]);
+                coarseHigh[i] = std::max(coarseHigh[i], m.coarse[i]);
             }
             for (int i = 0; i < kFineMoments; ++i) {
                 fine.low[g][i] = std::min(fine.low[g][i], m.fine[i]);
                 fine.high[g][i] = std::max(fine.high[g][i], m.fine[i]);
             }
+        }
+        // The coarse box as centre and half width, widened so that in floats it still holds the
+        // whole range: the bound only ever shrinks.
+        for (int i = 0; i < kCoarseMoments; ++i) {
+            const double mid = (double(coarseLow[i]) + coarseHigh[i]) / 2, half = (double(coarseHigh[i]) - coarseLow[i]) / 2;
+            const float midF = static_cast<float>(mid);
+            coarseMid_[coarseSlot(i, t)] = midF;
+            coarseHalf_[coarseSlot(i, t)] = std::nextafter(static_cast<float>(half + std::abs(midF - mid)), INFINITY);
         }
     }
 }
@@ -124,28 +109,16 @@ void PackedTiles::differences(const CellProbe& probe, int t, int diff[kRotations
         diff[k] = static_cast<int>(probe.selfTerm + selfTerms_[slot(t, k)] - 2 * int64_t(crossTerms[k]));
 }
 
+__attribute__((target_clones("avx2", "default")))
 void PackedTiles::coarseBounds(const CellProbe& probe, float* bounds) const
 {
-    for (int t = 0; t < paddedCount_; t += 4) {
-        Float4 sum = {};
-        for (int i = 0; i < kCoarseMoments; ++i)
-            sum += boxGapSquared(splat(probe.moments.coarse[i]), load4(&coarseLow_[coarseSlot(i, t)]),
-                                 load4(&coarseHigh_[coarseSlot(i, t)]));
-        store4(bounds + t, conservativeBound(sum));
-    }
+    coarseBoxBounds(probe.moments.coarse, coarseMid_.data(), coarseHalf_.data(), paddedCount_, bounds);
 }
 
-float PackedTiles::fineBound(const CellProbe& probe, int t) const
+bool PackedTiles::fineBoundExceeds(const CellProbe& probe, int t, float limit) const
 {
     const FineBoxes& box = fineBoxes_[t];
-    float nearest = INFINITY;
-    for (int g = 0; g < kTurnGroups; ++g) {
-        Float4 sum = {};
-        for (int i = 0; i < kFineMoments; i += 4)
-            sum += boxGapSquared(load4(&probe.moments.fine[i]), load4(&box.low[g][i]), load4(&box.high[g][i]));
-        nearest = std::min(nearest, sum[0] + sum[1] + sum[2] + sum[3]);
-    }
-    return conservativeBound(nearest);
+    return fineBoxesExceed(probe.moments.fine, box.low, box.high, kTurnGroups, limit);
 }
 
 int PackedTiles::bestRotation(const CellProbe& probe, int t, int& diff) const
@@ -162,31 +135,31 @@ int PackedTiles::bestRotation(const CellProbe& probe, int t, int& diff) const
 int PackedTiles::rank(const CellProbe& probe, const uint8_t* eligible, int keep,
                       TGoodTileList::Entry* out) const
 {
-    float bounds[kTileSlots + 3];
+    float bounds[kTileSlots + 7];
     coarseBounds(probe, bounds);
-    int n = 0;
-    for (int t = 0; t < count_; ++t) {
-        n += eligible[t] != 0;
-        bounds[t] = eligible[t] ? bounds[t] : INFINITY;
-    }
-    if (n == 0) return 0;
-    const int kept = std::min(keep, n);
 
-    // The `kept` best-bounded tiles are measured first, so the worst kept difference is tight
+    // The `keep` best-bounded tiles are measured first, so the worst kept difference is tight
     // from the start and most other tiles fail their bounds. Any evaluation order gives the same
     // list: it is keyed by (difference, tile index), and a tile is skipped only when a bound
     // exceeds the worst kept difference (an equal difference from a lower index would enter).
     int seeds[TGoodTileList::kCapacity];
-    int seedCount = 0;
-    float seedLimit = INFINITY;  // the worst seed's bound, once there are `kept` seeds
+    int n = 0, seedCount = 0;
+    float seedLimit = INFINITY;  // the worst seed's bound, once there are `keep` seeds
     for (int t = 0; t < count_; ++t) {
+        if (!eligible[t]) {
+            bounds[t] = INFINITY;  // never measured
+            continue;
+        }
+        ++n;
         const float b = bounds[t];
-        if (b >= seedLimit) continue;  // also every ineligible tile
-        int pos = seedCount < kept ? seedCount++ : kept - 1;
+        if (b >= seedLimit) continue;
+        int pos = seedCount < keep ? seedCount++ : keep - 1;
         for (; pos > 0 && bounds[seeds[pos - 1]] > b; --pos) seeds[pos] = seeds[pos - 1];
         seeds[pos] = t;
-        if (seedCount == kept) seedLimit = bounds[seeds[kept - 1]];
+        if (seedCount == keep) seedLimit = bounds[seeds[keep - 1]];
     }
+    if (n == 0) return 0;
+    const int kept = seedCount;  // min(keep, n)
 
     int m = 0;  // entries in out, sorted
     const auto insert = [&](int t, int rotation, int d) {
@@ -202,7 +175,7 @@ int PackedTiles::rank(const CellProbe& probe, const uint8_t* eligible, int keep,
     }
     float limit = ceilingFloat(out[kept - 1].diff);
     for (int t = 0; t < count_; ++t) {
-        if (bounds[t] > limit || fineBound(probe, t) > limit) continue;
+        if (bounds[t] > limit || fineBoundExceeds(probe, t, limit)) continue;
         int d;
         const int rotation = bestRotation(probe, t, d);
         if (!rankedBefore(d, t, out[kept - 1].diff, out[kept - 1].tileid)) continue;

@@ -61,8 +61,8 @@ private:
     size_t coarseSlot(int moment, int t) const { return size_t(moment) * paddedCount_ + t; }
     // Coarse lower bounds of every tile's difference at the probe, into bounds[0..count-1].
     void coarseBounds(const CellProbe& probe, float* bounds) const;
-    // The fine lower bound of tile t's difference at the probe.
-    float fineBound(const CellProbe& probe, int t) const;
+    // Whether the fine lower bound of tile t's difference at the probe exceeds limit.
+    bool fineBoundExceeds(const CellProbe& probe, int t, float limit) const;
     // The best rotation id of tile t (ties to the smaller id), with its difference.
     int bestRotation(const CellProbe& probe, int t, int& diff) const;
 
@@ -70,6 +70,6 @@ private:
     int paddedCount_ = 0;                        // count_ rounded up to whole vectors
     std::vector<uint8_t> values_;                // [tile][rotation][kPackedLength]
     std::vector<int64_t> selfTerms_;             // [tile][rotation]: sum of w x value^2
-    std::vector<float> coarseLow_, coarseHigh_;  // [moment][paddedCount_]
+    std::vector<float> coarseMid_, coarseHalf_;  // [moment][paddedCount_]: each box's centre and half width
     std::vector<FineBoxes> fineBoxes_;           // [tile]
 };

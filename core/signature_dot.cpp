@@ -38,25 +38,27 @@ void dotsSse2(const int16_t* probe, const uint8_t* tile, int32_t out[kRotations]
     }
 }
 
-// The probe stays in five registers for all twelve turns.
+// Sixteen bytes widened to 16-bit values.
+__attribute__((target("avx2"))) inline __m256i widenedBytes(const uint8_t* p)
+{
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// Four turns at a time, sixteen products per instruction; the bytes widen as they load.
 __attribute__((target("avx2"))) void dotsAvx2(const int16_t* probe, const uint8_t* tile, int32_t out[kRotations])
 {
-    constexpr int kVectors = kPackedLength / 16;
-    __m256i p[kVectors];
-    for (int j = 0; j < kVectors; ++j) p[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(probe + 16 * j));
     for (int k = 0; k < kRotations; k += 4) {
-        __m256i acc[4];
-        for (int r = 0; r < 4; ++r) {
-            const uint8_t* t = tile + (k + r) * kPackedLength;
-            acc[r] = _mm256_setzero_si256();
-            for (int j = 0; j < kVectors; ++j) {
-                // 16 bytes widened to 16-bit values
-                const __m256i turned = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + 16 * j)));
-                acc[r] = _mm256_add_epi32(acc[r], _mm256_madd_epi16(p[j], turned));
-            }
+        const uint8_t* t = tile + k * kPackedLength;
+        __m256i acc0 = _mm256_setzero_si256(), acc1 = acc0, acc2 = acc0, acc3 = acc0;
+        for (int i = 0; i < kPackedLength; i += 16) {
+            const __m256i p = _mm256_load_si256(reinterpret_cast<const __m256i*>(probe + i));
+            acc0 = _mm256_add_epi32(acc0, _mm256_madd_epi16(p, widenedBytes(t + i)));
+            acc1 = _mm256_add_epi32(acc1, _mm256_madd_epi16(p, widenedBytes(t + kPackedLength + i)));
+            acc2 = _mm256_add_epi32(acc2, _mm256_madd_epi16(p, widenedBytes(t + 2 * kPackedLength + i)));
+            acc3 = _mm256_add_epi32(acc3, _mm256_madd_epi16(p, widenedBytes(t + 3 * kPackedLength + i)));
         }
         // hadd twice leaves, per 128-bit half, the four turns' partial sums; the halves add up.
-        const __m256i h = _mm256_hadd_epi32(_mm256_hadd_epi32(acc[0], acc[1]), _mm256_hadd_epi32(acc[2], acc[3]));
+        const __m256i h = _mm256_hadd_epi32(_mm256_hadd_epi32(acc0, acc1), _mm256_hadd_epi32(acc2, acc3));
         const __m128i sums = _mm_add_epi32(_mm256_castsi256_si128(h), _mm256_extracti128_si256(h, 1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), sums);
     }
@@ -88,6 +90,7 @@ DotsFunction chooseDots(bool allowWide)
 }
 
 DotsFunction chosenDots = chooseDots(true);
+bool wide = chosenDots != chooseDots(false);
 
 }  // namespace
 
@@ -99,4 +102,10 @@ void packedDots(const int16_t* probe, const uint8_t* tile, int32_t out[kRotation
 void allowWideVectors(bool allow)
 {
     chosenDots = chooseDots(allow);
+    wide = chosenDots != chooseDots(false);
+}
+
+bool wideVectorsInUse()
+{
+    return wide;
 }

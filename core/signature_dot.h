@@ -15,5 +15,7 @@ inline constexpr int kRotations = 12;
 void packedDots(const int16_t* probe, const uint8_t* tile, int32_t out[kRotations]);
 
 // Wider vectors (AVX2) when the processor has them (true, the default), or the baseline
-// instruction set only (false), e.g. for a benchmark of both. The sums are the same.
+// instruction set only (false), e.g. for a benchmark of both. The results are the same.
 void allowWideVectors(bool allow);
+// Whether the ranking's kernels run on the wider vectors now.
+bool wideVectorsInUse();

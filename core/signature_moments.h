@@ -45,7 +45,9 @@ SignatureMoments signatureMoments(const TimgColorInfo& signature);
 // float (absolute error below 6e-4 for values up to 5300), so a distance of up to 30 moments may
 // exceed the true one by about 7e-3 x its root plus 2e-6 x itself; this margin is larger at every
 // size.
-template <typename Floats> Floats conservativeBound(Floats squaredDistance)
+inline constexpr float kBoundScale = 1.0f - 4e-5f;
+inline constexpr float kBoundSlack = 1.0f;
+inline float conservativeBound(float squaredDistance)
 {
-    return squaredDistance * (1.0f - 4e-5f) - 1.0f;
+    return squaredDistance * kBoundScale - kBoundSlack;
 }
