@@ -7,6 +7,7 @@
 // machine distorts less than wall-clock time.
 // Usage: bench_search [picture]   (default: the astronaut picture; a generated one if absent)
 #include "core/fast_candidates.h"
+#include "core/mosaic_creation.h"
 #include "core/mosaic_project.h"
 #include "core/search.h"
 #include "imaging/bitmap_ops.h"
@@ -66,22 +67,13 @@ QImage loadPicture(const QString& path)
 // the picture to the mosaic's frame at half the preview resolution and sample every cell.
 void prepareProject(TMosaicProject& project, const QImage& picture)
 {
-    TprojectCFG& c = project.cfg;
-    c.ProjectPatternType = kLayoutGrid;
-    c.Hcc = c.Vcc = kGridSide;
-    c.CellWdf = c.CellHtf = 10;
-    c.CellgapwdF = c.CellgaphtF = 0.5;
-    c.CanvasUnit = kUnitMm;
-    c.CanvasPPI = 100;
-    c.PreviewBMPsize = 4000;
-    c.SrcColorEnhance = 1.2;
-    const TPointF size = project.GetProjectSize();
-    c.FullWidthF = size.X;
-    c.FullHeightF = size.Y;
-    project.MainSize_Update();
+    SizeSettings size;  // the wizard's defaults: 10 mm caps, 0.5 mm gaps, 100 PPI, 4000 pixels
+    size.hcc = size.vcc = kGridSide;
+    SizeUpdate(project, size);
     RandomGenerator layoutRng(kSeed);
     project.Cell_Reset(layoutRng);
 
+    const TprojectCFG& c = project.cfg;
     QImage mi_crop;
     CropToFill(picture, mi_crop, int(c.WidthPx / 2), int(c.HeightPx / 2));
     const double mi_cropScale = mi_crop.width() / c.WidthPx;

@@ -1,5 +1,6 @@
 // The engine as a user meets it: a small library built from cap photos, a grid and a circle
 // project laid out over a picture, sampled and searched; then what the mosaic must look like.
+#include "core/mosaic_creation.h"
 #include "core/mosaic_project.h"
 #include "core/search.h"
 #include "imaging/bitmap_ops.h"
@@ -50,33 +51,15 @@ protected:
         delete folder;
     }
 
-    // The wizard's steps: options, sizes and layout, then the framed picture read into the cells.
-    void layOut(int layoutKind)
+    // The wizard's steps: sizes and layout (a 12 x 10 grid, or 6 circles of caps).
+    void layOut(bool circles)
     {
-        TprojectCFG& c = project->cfg;
-        c.ProjectPatternType = layoutKind;
-        c.CellWdf = c.CellHtf = 10;
-        c.CellgapwdF = c.CellgaphtF = 0.5;
-        c.CanvasUnit = kUnitMm;
-        c.CanvasPPI = 100;
-        c.PreviewBMPsize = 4000;
-        c.SrcColorEnhance = 1.2;
-        if (layoutKind == kLayoutGrid) {
-            c.Hcc = 12;
-            c.Vcc = 10;
-        } else {
-            c.Hcc = c.Vcc = 0;
-            c.CircleCount = 6;
-            c.Rstart = 20;
-            c.Rinc = 11;
-            c.CellSpace = 11;
-            c.Commondivisor = 2;
-            c.BaseTileShape = 20;
-        }
-        const TPointF size = project->GetProjectSize();
-        c.FullWidthF = size.X;
-        c.FullHeightF = size.Y;
-        project->MainSize_Update();
+        SizeSettings size;
+        size.circles = circles;
+        size.hcc = 12;
+        size.vcc = 10;
+        size.circleCount = 6;
+        SizeUpdate(*project, size);
         RandomGenerator layoutRng(7);
         project->Cell_Reset(layoutRng);
     }
@@ -163,7 +146,7 @@ TTilelib* EngineEndToEnd::library = nullptr;
 
 TEST_F(EngineEndToEnd, GridMosaicFollowsTheRulesAndRepeatsForTheSameSeed)
 {
-    layOut(kLayoutGrid);
+    layOut(false);
     project->Cells[0][0].PriLevel = 3;
     project->Cells[4][5].PriLevel = 3;
     project->Cells[9][11].enable = false;
@@ -183,7 +166,7 @@ TEST_F(EngineEndToEnd, GridMosaicFollowsTheRulesAndRepeatsForTheSameSeed)
 
 TEST_F(EngineEndToEnd, CircleMosaicFollowsTheRulesAndRepeatsForTheSameSeed)
 {
-    layOut(kLayoutCircles);
+    layOut(true);
     ASSERT_GT(project->cfg.AddonTilesCount, 30);
     project->addon(3).PriLevel = 3;
     project->addon(17).enable = false;
@@ -202,7 +185,7 @@ TEST_F(EngineEndToEnd, CircleMosaicFollowsTheRulesAndRepeatsForTheSameSeed)
 
 TEST_F(EngineEndToEnd, TooFewTilesLeaveCellsEmptyButNeverBreakTheLimit)
 {
-    layOut(kLayoutGrid);
+    layOut(false);
     opt.MaxCount = 2;  // 40 uses for 120 cells
     makeMosaic(5);
     int filled = 0;
