@@ -119,8 +119,9 @@ public:
     int PriorityDrawMode = 40;
 
     // Writes "fnewprojectADV_<page>_<caption>.png" of each page (a picture framed and its cells
-    // previewed), "fColorRangeViewer.png" with both charts and "Form1_created.png", the main window
-    // after " Create Mosaic >>>" with the controls as they are, into `folder`. Returns the files.
+    // previewed), "fColorRangeViewer.png" with both charts, "Form1_created.png", the main window
+    // after " Create Mosaic >>>" with the controls as they are, and that mosaic at 900 pixels,
+    // "fnewprojectADV_mosaic.jpg", into `folder`. Returns the files.
     // Throws what the creation or writing throws (app/wizard_screenshots.cpp).
     QStringList writePictures(const QString& folder);
 

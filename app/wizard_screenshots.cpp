@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kMosaicPictureSide = 900;
+
 QString grabWindow(QWidget& window, const QString& folder, const QString& name)
 {
     window.show();
@@ -46,6 +48,12 @@ QStringList NewProjectWizard::writePictures(const QString& folder)
         files << grabWindow(*viewer, folder, viewer->objectName());
     createMosaic();
     if (QWidget* main = ctx_.windows.Form1) files << grabWindow(*main, folder, main->objectName() + QStringLiteral("_created"));
+    // The mosaic itself, small enough for a page of text.
+    const QString mosaic = QDir(folder).filePath(objectName() + QStringLiteral("_mosaic.jpg"));
+    SavePicture(mainPicture().bitmap().scaled(kMosaicPictureSide, kMosaicPictureSide, Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation),
+                mosaic, 85);
+    files << mosaic;
     hide();
     return files;
 }
