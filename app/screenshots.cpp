@@ -1,5 +1,6 @@
 #include "app/screenshots.h"
 
+#include "app/cell_editing.h"
 #include "app/main_window.h"
 #include "app/new_project_wizard.h"
 #include "app/save_project_window.h"
@@ -55,6 +56,7 @@ QStringList writeScreenshots(Program& program, const QString& folder)
         for (const char* entry : {"imagelib.dat", "preview.jpg", "source/cap_001.jpg"}) unzipper->OnZipProgressEvent(entry);
     }
     PrepareLibraryWindowsForPictures(ctx);
+    PrepareEditingWindowsForPictures(ctx);
 
     // The whole mosaic in view: the zoom that fits the picture into the scroll area.
     main.show();

@@ -116,7 +116,7 @@ void paintTiles(const RenderContext& ctx, QPainter& canvas, double scale, const 
         if (found->second.isNull()) continue;
         const QImage tile = prepareCellTile(found->second, ctx.tilelib.items[cell.TileID].ICinfo[0], cell,
                                             ctx.RenderOption, ctx.mi_crop, ctx.mi_cropScale, *op.mask);
-        // Drawn and turned as premultiplied pixels, as the full render draws them.
+        // Turned and drawn as premultiplied pixels, as the full render draws them.
         QImage placed = tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (op.turned && cell.Rotate != 0)
             placed = placed.transformed(QTransform().rotateRadians(cell.Rotate), Qt::SmoothTransformation);
@@ -157,22 +157,32 @@ QRectF cellReach(const TprojectCFG& cfg, const TCell& cell, double scale)
 
 QRect RepaintViewArea(const RenderContext& ctx, QImage& bitmap, int drawMode, double scale, const QRectF& area)
 {
-    if (bitmap.isNull() || !area.isValid()) return {};
+    if (bitmap.isNull() || !area.isValid() || bitmap.depth() != 32) return {};
     const double dpr = bitmap.devicePixelRatio() > 0 ? bitmap.devicePixelRatio() : 1.0;
-    const QRectF onDevice(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr);
-    const QRect pixels = onDevice.toAlignedRect().intersected(bitmap.rect());
+    const auto toDevice = [dpr](const QRectF& r) {
+        return QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr).toAlignedRect();
+    };
+    const QRect pixels = toDevice(area).intersected(bitmap.rect());
     if (pixels.isEmpty()) return {};
+    const QRectF logical(pixels.x() / dpr, pixels.y() / dpr, pixels.width() / dpr, pixels.height() / dpr);
+    const std::vector<const TCell*> reaching = cellsReaching(ctx.project, logical, scale);
 
-    // The part is drawn on premultiplied pixels, as the whole view is, then stored back straight.
-    QImage part(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    // Drawn on a part that holds every reaching cell whole, with a margin: a picture drawn across
+    // the edge of a clip differs in the last bit from one drawn whole, so nothing that lands in the
+    // area may be cut. Only the area is stored back.
+    QRect drawn = pixels.adjusted(-2, -2, 2, 2);
+    for (const TCell* cell : reaching)
+        drawn |= toDevice(cellReach(ctx.project.cfg, *cell, scale)).adjusted(-2, -2, 2, 2);
+    drawn &= bitmap.rect();
+
+    // Premultiplied pixels, as the whole view is drawn on, stored back straight.
+    QImage part(drawn.size(), QImage::Format_ARGB32_Premultiplied);
+    if (part.isNull()) return {};
     part.setDevicePixelRatio(dpr);
     part.fill(Qt::white);
     {
         QPainter canvas(&part);
-        canvas.translate(-pixels.x() / dpr, -pixels.y() / dpr);
-        const QRectF logical(pixels.x() / dpr, pixels.y() / dpr, pixels.width() / dpr, pixels.height() / dpr);
-        canvas.setClipRect(logical);
-        const std::vector<const TCell*> reaching = cellsReaching(ctx.project, logical, scale);
+        canvas.translate(-drawn.x() / dpr, -drawn.y() / dpr);
         if (drawMode == kDrawTilePhotos) {
             drawFinalBackground(ctx, canvas, QRectF(0, 0, bitmap.width() / dpr, bitmap.height() / dpr));
             if (ctx.FillEmptyCells) drawEmptyCellColours(ctx, canvas, scale);
@@ -182,10 +192,9 @@ QRect RepaintViewArea(const RenderContext& ctx, QImage& bitmap, int drawMode, do
         }
     }
     part.convertTo(bitmap.format());
-    const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
-    if (bitmap.depth() != 32 || part.depth() != 32) return {};
+    const QPoint from = pixels.topLeft() - drawn.topLeft();
     for (int y = 0; y < pixels.height(); ++y)
-        std::memcpy(bitmap.scanLine(pixels.y() + y) + qsizetype(pixels.x()) * 4, part.constScanLine(y),
-                    size_t(rowBytes));
+        std::memcpy(bitmap.scanLine(pixels.y() + y) + qsizetype(pixels.x()) * 4,
+                    part.constScanLine(from.y() + y) + qsizetype(from.x()) * 4, size_t(pixels.width()) * 4);
     return pixels;
 }

@@ -181,10 +181,15 @@ namespace {
 // every cell holding one of four tile photos, some turned.
 class CellRepaint : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { setUpWorld(188); }
+
+    // `preview` 188 draws a unit of cells of 10 as 4 canvas pixels, each tile as large as it was
+    // prepared; smaller canvases shrink the tiles more than twice, where the render reduces them
+    // before drawing.
+    void setUpWorld(int preview, double cellSize = 10)
     {
         w = std::make_unique<RenderWorld>();
-        w->layOutGrid(4, 3, 10, 2, 188, 0xFF3060A0u);
+        w->layOutGrid(4, 3, cellSize, 2, preview, 0xFF3060A0u);
         for (const QRgb colour : {0xFFD03020u, 0xFF20B040u, 0xFFE0C020u, 0xFF8030C0u})
             addTilePhoto(*w->tilelib, colour, 64, true);
         int t = 0;
@@ -240,17 +245,20 @@ TEST_F(CellRepaint, AnEditAndItsUndoGiveThePicturesOfAFullRedraw)
         double blend;
         int rotateId;
         bool fromEmptyCell = false;
+        int preview = 188;
+        double cellSize = 10;
     };
     const Case cases[] = {
         {"photo mosaic on grout", kDrawTilePhotos, false, 0, 0},
         {"photo mosaic, turned, blended, on the main picture", kDrawTilePhotos, true, 0.2, 2},
         {"a turned cell turned otherwise", kDrawTilePhotos, false, 0.2, 5},
         {"a cell without a tile shown in its colour", kDrawTilePhotos, false, 0, 1, true},
+        {"tiles shrunk more than twice, blended", kDrawTilePhotos, true, 0.2, 4, false, 120, 39},
         {"tile colours", kDrawTileColor, false, 0, 0},
         {"tile numbers", kDrawTileIdColor, false, 0, 0},
     };
     for (const Case& c : cases) {
-        SetUp();
+        setUpWorld(c.preview, c.cellSize);
         fillEmptyCells = c.fromEmptyCell;
         if (c.fromEmptyCell) SetCellTile(*w->project, *w->tilelib, {1, 1}, {-1, 0});
         w->option.MainImageBackground = c.mainImageBackground;

@@ -1,0 +1,129 @@
+#include "app/cell_editing.h"
+
+#include "app/grout_color_window.h"
+#include "app/project_info_window.h"
+#include "app/tile_pen_window.h"
+#include "app/tile_picker_window.h"
+#include "core/cell_edit_command.h"
+#include "core/cell_repaint.h"
+#include "core/render_view.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+CellEditing::CellEditing(AppContext& ctx, QWidget* main) : QObject(main), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("CellEditing"));
+    EditUndo = new QAction(QStringLiteral("Undo"), this);
+    EditUndo->setObjectName(QStringLiteral("EditUndo"));
+    EditUndo->setShortcut(QKeySequence::Undo);
+    EditRedo = new QAction(QStringLiteral("Redo"), this);
+    EditRedo->setObjectName(QStringLiteral("EditRedo"));
+    // Both the Windows and the Mac/Linux habit.
+    EditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    EditUndo->setEnabled(false);
+    EditRedo->setEnabled(false);
+    connect(&stack_, &QUndoStack::canUndoChanged, EditUndo, &QAction::setEnabled);
+    connect(&stack_, &QUndoStack::canRedoChanged, EditRedo, &QAction::setEnabled);
+    connect(&stack_, &QUndoStack::undoTextChanged, this, [this](const QString& text) {
+        EditUndo->setText(text.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + text);
+    });
+    connect(&stack_, &QUndoStack::redoTextChanged, this, [this](const QString& text) {
+        EditRedo->setText(text.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + text);
+    });
+    connect(EditUndo, &QAction::triggered, this, [this] { runCommand(ctx_.messages, [this] { undo(); }); });
+    connect(EditRedo, &QAction::triggered, this, [this] { runCommand(ctx_.messages, [this] { redo(); }); });
+
+    EditMenu = new QMenu(kMenuEdit, main);
+    EditMenu->setObjectName(QStringLiteral("EditMenu"));
+    EditMenu->addAction(EditUndo);
+    EditMenu->addAction(EditRedo);
+    // Before the menu shows, so that it never offers the steps of a mosaic that was replaced.
+    connect(EditMenu, &QMenu::aboutToShow, this, &CellEditing::forgetReplacedMosaic);
+    if (auto* window = qobject_cast<QMainWindow*>(main)) {
+        // Beside the project menu, as editing menus stand.
+        const QList<QAction*> menus = window->menuBar()->actions();
+        window->menuBar()->insertMenu(menus.size() > 1 ? menus[1] : nullptr, EditMenu);
+    }
+    addShortcutsTo(main);
+}
+
+void CellEditing::addShortcutsTo(QWidget* w)
+{
+    w->addAction(EditUndo);
+    w->addAction(EditRedo);
+}
+
+void CellEditing::edit(QPoint place, const CellTile& tile)
+{
+    forgetReplacedMosaic();
+    CoreState& st = ctx_.state;
+    // The command checks the place and the tile before it reaches the stack.
+    auto* command = new CellEditCommand(
+        *st.mproject, *st.mtilelib, place, tile, [this](QPoint p) { repaintCell(p); }, cellEditText(place, tile));
+    stack_.push(command);
+    remember();
+}
+
+void CellEditing::repaintCell(QPoint place)
+{
+    PictureTarget* picture = ctx_.mainPicture;
+    if (!picture || picture->bitmap().isNull()) return;
+    const CoreState& st = ctx_.state;
+    const double scale = st.mproject->cfg.PreviewScale;
+    const TCell& cell = cellAt(*st.mproject, place);
+    RepaintViewArea(renderContextOf(st), picture->bitmap(), viewDrawMode(picture->bitmap()), scale,
+                    cellReach(st.mproject->cfg, cell, scale));
+    picture->bitmapChanged();
+}
+
+void CellEditing::undo()
+{
+    forgetReplacedMosaic();
+    if (ctx_.commands.busy() || !stack_.canUndo()) return;
+    stack_.undo();
+    remember();
+}
+
+void CellEditing::redo()
+{
+    forgetReplacedMosaic();
+    if (ctx_.commands.busy() || !stack_.canRedo()) return;
+    stack_.redo();
+    remember();
+}
+
+void CellEditing::forgetReplacedMosaic()
+{
+    if (stack_.count() == 0) return;
+    if (mosaicFingerprint(*ctx_.state.mproject, *ctx_.state.mtilelib) != fingerprint_) stack_.clear();
+}
+
+void CellEditing::remember()
+{
+    fingerprint_ = mosaicFingerprint(*ctx_.state.mproject, *ctx_.state.mtilelib);
+}
+
+void PrepareEditingWindowsForPictures(AppContext& ctx)
+{
+    AppWindows& w = ctx.windows;
+    if (w.fprojectInfo) w.fprojectInfo->FillProjectInfo();
+    const TMosaicProject& project = *ctx.state.mproject;
+    if (!project.Rendered) return;
+    if (w.fCellEditor) {
+        const QPoint middle = project.cfg.ProjectPatternType == kLayoutGrid
+                                  ? QPoint(project.cfg.Hcc / 2, project.cfg.Vcc / 2)
+                                  : QPoint(project.cfg.AddonTilesCount / 2, -1);
+        if (isCellInUse(project, middle)) {
+            w.fCellEditor->pickerReady = true;
+            w.fCellEditor->OpenTilePicker(middle);
+        }
+    }
+    if (w.ftilepen) {
+        w.ftilepen->FillTilePenList();
+        if (ctx.state.mtilelib->Count > 12) w.ftilepen->chooseTile(12);
+    }
+    if (w.fChangeGrout) w.fChangeGrout->setColour(ctx.state.RenderOption.GroutColor);
+}

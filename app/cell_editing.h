@@ -1,0 +1,61 @@
+// What the tile picker and the tile pen share: cell edits as steps of one undo stack (the main
+// window's "Edit" menu, Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z), the repaint of an edited cell on the
+// main window's picture, and the small pictures of the tile photos.
+#pragma once
+
+#include "app/app_context.h"
+#include "core/cell_edit.h"
+#include "core/tile_thumbnails.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QUndoStack>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+class CellEditing : public QObject {
+    Q_OBJECT
+public:
+    inline static const QString kMenuEdit = QStringLiteral("Edit");
+
+    // Adds the "Edit" menu with "Undo" and "Redo" to the main window `main` (ctx.windows.Form1).
+    CellEditing(AppContext& ctx, QWidget* main);
+
+    // Puts `tile` into the cell at `place` as one undo step and repaints the cell. Throws
+    // CorvaneError, changing nothing, when the place names no cell or the tile is not in the library.
+    void edit(QPoint place, const CellTile& tile);
+    // Repaints the part of the main window's picture that the cell covers, in the view the
+    // picture shows, as a full redraw would draw it.
+    void repaintCell(QPoint place);
+    // Undoes or redoes one step; nothing while a long operation runs.
+    void undo();
+    void redo();
+    // Forgets every step when the mosaic they were made on was replaced (a new mosaic made or a
+    // project opened): the cells no longer hold what the last step left.
+    void forgetReplacedMosaic();
+
+    // Lets the window `w` (the picker, the pen) take the undo and redo shortcuts too.
+    void addShortcutsTo(QWidget* w);
+
+    QUndoStack& stack() { return stack_; }
+    TileThumbnails& thumbnails() { return thumbnails_; }
+
+    QMenu* EditMenu;
+    QAction* EditUndo;
+    QAction* EditRedo;
+
+private:
+    void remember();
+
+    AppContext& ctx_;
+    QUndoStack stack_;
+    TileThumbnails thumbnails_;
+    quint64 fingerprint_ = 0;   // of the mosaic as the last step left it
+};
+
+// Puts the editing windows into the state a user meets them in, for the program's pictures: the
+// picker on a cell in the middle of the mosaic, the pen's list with a tile chosen, the grout colour
+// and the project information. Nothing is edited. Does nothing before a mosaic exists.
+void PrepareEditingWindowsForPictures(AppContext& ctx);

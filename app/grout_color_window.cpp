@@ -1,0 +1,105 @@
+#include "app/grout_color_window.h"
+
+#include "app/main_window.h"
+#include "app/window_placement.h"
+#include "core/render_view.h"
+#include "core/tile_picker.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+QIcon swatch(QColor colour)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(colour);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+GroutColorWindow::GroutColorWindow(AppContext& ctx, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("fChangeGrout"));
+    setWindowTitle(kCaption);
+    ctx_.windows.fChangeGrout = this;
+
+    colorpicker1 = new QComboBox;
+    colorpicker1->setObjectName(QStringLiteral("colorpicker1"));
+    for (const QString& name : QColor::colorNames()) {
+        const QColor c = QColor::fromString(name);
+        colorpicker1->addItem(swatch(c), name, QVariant::fromValue<uint>(c.rgba()));
+    }
+    Label_rgb = new QLabel;
+    Label_rgb->setObjectName(QStringLiteral("Label_rgb"));
+    ButtonApply = new QPushButton(QStringLiteral("Apply "));
+    ButtonApply->setObjectName(QStringLiteral("ButtonApply"));
+    ButtonClose = new QPushButton(QStringLiteral("Close"));
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Grout Color")), 0, 0);
+    grid->addWidget(colorpicker1, 0, 1);
+    grid->addWidget(Label_rgb, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonApply);
+    buttons->addWidget(ButtonClose);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->setRowStretch(1, 1);
+    setFixedSize(269, 168);
+
+    connect(colorpicker1, &QComboBox::currentIndexChanged, this, [this] { ShowGroutColorValues(); });
+    connect(ButtonApply, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { apply(); }); });
+    connect(ButtonClose, &QPushButton::clicked, this, &QWidget::hide);
+    ctx_.commands.add(ButtonApply);
+
+    if (auto* main = ctx_.windows.Form1) {
+        main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btGroutColor"), QStringLiteral("Grout Color"),
+                             [this] { groutColor(); }, CommandGate::Rendered);
+    }
+}
+
+TAlphaColor GroutColorWindow::colour() const { return colorpicker1->currentData().value<uint>(); }
+
+void GroutColorWindow::setColour(TAlphaColor colour)
+{
+    int index = colorpicker1->findData(QVariant::fromValue<uint>(colour));
+    if (index < 0) {
+        // A grout colour of an opened project need not have a name.
+        const QColor c = QColor::fromRgba(colour);
+        colorpicker1->addItem(swatch(c), c.name(QColor::HexArgb), QVariant::fromValue<uint>(colour));
+        index = colorpicker1->count() - 1;
+    }
+    colorpicker1->setCurrentIndex(index);
+    ShowGroutColorValues();
+}
+
+void GroutColorWindow::groutColor()
+{
+    setColour(ctx_.state.RenderOption.GroutColor);
+    showCentredInFront(this);
+}
+
+void GroutColorWindow::ShowGroutColorValues() { Label_rgb->setText(colourText(colour())); }
+
+void GroutColorWindow::apply()
+{
+    CoreState& st = ctx_.state;
+    st.RenderOption.GroutColor = colour();
+    st.RenderOption.MainImageBackground = false;
+    if (!ctx_.mainPicture) return;
+    CommandLock::Hold hold(ctx_.commands);
+    QProgressBar* bar = ctx_.windows.Form1 ? ctx_.windows.Form1->ProgressBar_mainform : nullptr;
+    WindowProgress progress(bar);
+    RenderView(renderContextOf(st), kDrawTilePhotos, *ctx_.mainPicture, st.mproject->cfg.PreviewScale, progress);
+    if (bar) bar->setValue(0);
+    ctx_.mainPicture->bitmapChanged();
+}

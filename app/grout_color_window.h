@@ -1,0 +1,43 @@
+// The "Change Grout Color" window: the colour shown between the tiles, applied by drawing the
+// photo mosaic again with the grout colour as its background.
+#pragma once
+
+#include "app/app_context.h"
+#include "imaging/color_types.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+class GroutColorWindow : public QWidget {
+    Q_OBJECT
+public:
+    inline static const QString kCaption = QStringLiteral("Change Grout Color");
+
+    // A tool window in front of the main window `parent`; sets ctx.windows.fChangeGrout and adds
+    // "Grout Color" to the main window's "Edit" page.
+    GroutColorWindow(AppContext& ctx, QWidget* parent);
+
+    // "Grout Color": the colour box set to the current grout colour, the window shown.
+    void groutColor();
+    // Label_rgb := "R.. G.. B.." of the colour box's colour.
+    void ShowGroutColorValues();
+    // "Apply ": the colour box's colour becomes the grout colour and the background (even where
+    // the wizard chose the main picture), and the photo mosaic is drawn again on the main window
+    // with the status bar's progress. Throws what the drawing throws.
+    void apply();
+
+    // The colour box's colour, and setting it (a colour without a name is added to the box).
+    TAlphaColor colour() const;
+    void setColour(TAlphaColor colour);
+
+    QComboBox* colorpicker1;
+    QLabel* Label_rgb;
+    QPushButton* ButtonApply;  // "Apply "
+    QPushButton* ButtonClose;  // "Close"
+
+private:
+    AppContext& ctx_;
+};

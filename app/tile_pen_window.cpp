@@ -1,0 +1,104 @@
+#include "app/tile_pen_window.h"
+
+#include "app/cell_editing.h"
+#include "app/main_window.h"
+#include "app/window_placement.h"
+#include "core/tile_thumbnails.h"
+
+#include <QHideEvent>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int kCardSide = 65;  // the chosen tile's card is fitted into this square
+
+} // namespace
+
+TilePenWindow::TilePenWindow(AppContext& ctx, CellEditing& editing, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ctx_(ctx), editing_(editing)
+{
+    setObjectName(QStringLiteral("ftilepen"));
+    setWindowTitle(kCaption);
+    ctx_.windows.ftilepen = this;
+
+    ListView1 = new QListWidget;
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setIconSize(QSize(kPenIconSide, kPenIconSide));
+    ListView1->setUniformItemSizes(true);
+    Image1 = new PictureView(PictureView::Display::Fitted);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(kCardSide, kCardSide);
+    ButtonClose = new QPushButton(QStringLiteral("CLOSE"));
+    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(ListView1, 1);
+    column->addWidget(Image1, 0, Qt::AlignHCenter);
+    column->addWidget(ButtonClose);
+    setFixedSize(242, 482);
+
+    connect(ListView1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { runCommand(ctx_.messages, [&] { chooseTile(ListView1->row(item)); }); });
+    connect(ButtonClose, &QPushButton::clicked, this, &QWidget::hide);
+    editing_.addShortcutsTo(this);
+
+    if (auto* main = ctx_.windows.Form1) {
+        main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btPen"), QStringLiteral("Pen"), [this] { pen(); },
+                             CommandGate::Rendered);
+    }
+    ctx_.hooks.penCell = [this](QPointF position) { penAt(position); };
+}
+
+void TilePenWindow::pen()
+{
+    FillTilePenList();
+    showCentredInFront(this);
+    if (auto* main = ctx_.windows.Form1) main->PenMode = true;
+}
+
+void TilePenWindow::FillTilePenList()
+{
+    const TTilelib& lib = *ctx_.state.mtilelib;
+    const int count = std::clamp<int>(lib.Count, 0, kTileSlots);
+    ListView1->clear();
+    for (int i = 0; i < count; ++i)
+        ListView1->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(editing_.thumbnails().penIcon(lib, i))),
+                                               QString::number(i)));
+    // A pen tile from a library with more tiles than this one would paint nothing there is.
+    if (PenTileID >= count) PenTileID = 0;
+    ListView1->setCurrentRow(count > 0 ? PenTileID : -1);
+}
+
+void TilePenWindow::chooseTile(int index)
+{
+    PenTileID = index;
+    if (index < 0) return;
+    Image1->setBitmap(editing_.thumbnails().card(*ctx_.state.mtilelib, index));
+}
+
+void TilePenWindow::penAt(QPointF position)
+{
+    if (ctx_.commands.busy()) return;  // the cells are being made or drawn
+    const TMosaicProject& project = *ctx_.state.mproject;
+    const QPoint cell =
+        project.Cell_GetIdByMouse(float(position.x()), float(position.y()), float(project.cfg.PreviewScale));
+    if (cell.x() < 0) return;
+    if (PenTileID >= 0) PaintCellWithTile(cell, PenTileID);
+}
+
+void TilePenWindow::PaintCellWithTile(QPoint cell, int t)
+{
+    editing_.edit(cell, penChoice(*ctx_.state.mproject, cell, t));
+}
+
+void TilePenWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Hiding the pen ends pen mode; a hide the system makes (the main window minimised) does not.
+    if (event->spontaneous()) return;
+    if (auto* main = ctx_.windows.Form1) main->PenMode = false;
+}

@@ -1,0 +1,16 @@
+#include "app/window_placement.h"
+
+#include <QWidget>
+
+void showCentredInFront(QWidget* window)
+{
+    if (!window->property("placed").toBool()) {
+        window->setProperty("placed", true);
+        window->adjustSize();
+        if (QWidget* main = window->parentWidget())
+            window->move(main->geometry().center() - QPoint(window->width() / 2, window->height() / 2));
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

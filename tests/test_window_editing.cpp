@@ -1,0 +1,367 @@
+// Editing a finished mosaic in the windows: the tile picker on a cell of the default mosaic, the
+// tile pen, undo and redo from the Edit menu and the keyboard, the grout colour and the project
+// information; the commands' gate before a mosaic exists.
+#include "app/cell_editing.h"
+#include "app/grout_color_window.h"
+#include "app/new_project_wizard.h"
+#include "app/project_info_window.h"
+#include "app/tile_pen_window.h"
+#include "app/tile_picker_window.h"
+#include "core/cell_repaint.h"
+#include "core/project_info.h"
+#include "core/render_view.h"
+#include "core/tile_picker.h"
+#include "window_support/program_world.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// How many cells in use hold each tile, against the library's use counts.
+bool useCountsMatchCells(const CoreState& st)
+{
+    std::vector<int> holding(size_t(st.mtilelib->Count), 0);
+    st.mproject->forEachCell([&](const TCell& c) {
+        if (c.TileID >= 0 && c.TileID < st.mtilelib->Count) ++holding[size_t(c.TileID)];
+    });
+    for (int t = 0; t < st.mtilelib->Count; ++t)
+        if (st.mtilelib->items[t].UseCount != holding[size_t(t)]) return false;
+    return true;
+}
+
+// Pixels that differ between two pictures of one size, and the rectangle holding them.
+struct Difference {
+    int pixels = 0;
+    QRect bounds;
+};
+Difference difference(const QImage& a, const QImage& b)
+{
+    Difference d;
+    if (a.size() != b.size()) return {-1, {}};
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (p[x] != q[x]) {
+                ++d.pixels;
+                d.bounds |= QRect(x, y, 1, 1);
+            }
+    }
+    return d;
+}
+
+// The photo mosaic of the current cells drawn whole, as the main window draws it.
+QImage fullRedraw(const CoreState& st)
+{
+    ImagePictureTarget target;
+    NullProgress none;
+    RenderView(renderContextOf(st), kDrawTilePhotos, target, st.mproject->cfg.PreviewScale, none);
+    return target.bitmap();
+}
+
+// Every cell's tile and rotation, in the order forEachCell visits them.
+std::vector<CellTile> cellTiles(const TMosaicProject& project)
+{
+    std::vector<CellTile> out;
+    project.forEachCell([&](const TCell& c) { out.push_back(cellTileOf(c)); });
+    return out;
+}
+
+} // namespace
+
+class TestEditing : public QObject {
+    Q_OBJECT
+
+    // The first start installs the embedded library; the default mosaic is made once and edited
+    // by the tests in turn, each checking what it changes against the cells as they are.
+    QTemporaryDir user_;
+    std::unique_ptr<ProgramWorld> world_;
+
+    CoreState& core() { return world_->core(); }
+    MainWindow& main() { return world_->main(); }
+    CellEditing* editing() { return main().findChild<CellEditing*>(QStringLiteral("CellEditing")); }
+    TCell& cell(QPoint p) { return cellAt(*core().mproject, p); }
+
+    // A press on the main window's mosaic at a point of the picture (zoom 1).
+    void pressMosaic(QPointF p)
+    {
+        QTest::mouseClick(main().Image1, Qt::LeftButton, {}, p.toPoint());
+    }
+    QPointF centreOf(QPoint place)
+    {
+        const TCell& c = cell(place);
+        const double s = core().mproject->cfg.PreviewScale;
+        return QPointF(c.CellCenterReal.X * s, c.CellCenterReal.Y * s);
+    }
+
+    // A point of the picture that no cell's rectangle holds, and that no cell's round tile covers:
+    // the grout or main picture between the caps, found along a row of cells.
+    QPointF pointBetweenCells()
+    {
+        const TMosaicProject& project = *core().mproject;
+        const double s = project.cfg.PreviewScale;
+        const double radius = project.cfg.CellWdf / 2 * s + 2;
+        const TCell& start = project.Cells[10][10];
+        for (double x = start.CellRectReal.Left * s; x < start.CellRectReal.Left * s + 400; x += 0.5)
+            for (double y = start.CellRectReal.Top * s; y < start.CellRectReal.Top * s + 400; y += 0.5) {
+                if (project.Cell_GetIdByMouse(float(x), float(y), float(s)).x() >= 0) continue;
+                bool covered = false;
+                project.forEachCell([&](const TCell& c) {
+                    covered = covered || std::hypot(c.CellCenterReal.X * s - x, c.CellCenterReal.Y * s - y) < radius;
+                });
+                if (!covered) return QPointF(x, y);
+            }
+        return QPointF(-1, -1);
+    }
+
+    // The window the keyboard's shortcuts go to.
+    static bool activate(QWidget* window)
+    {
+        window->activateWindow();
+        // The offscreen platform does not always pass the activation on to the application.
+        QApplication::setActiveWindow(window);
+        return QTest::qWaitForWindowActive(window) && QApplication::activeWindow() == window;
+    }
+
+    void createDefaultMosaic(ProgramWorld& world)
+    {
+        world.core().random.seed(4242);
+        QVERIFY(pressCommand(&world.main(), "btNew"));
+        world.ctx().windows.fnewprojectADV->ButtonStartMosaic->click();
+        QVERIFY(world.core().mproject->Rendered);
+        world.ctx().windows.fnewprojectADV->hide();
+        world.messages.clear();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(user_.isValid());
+        world_ = std::make_unique<ProgramWorld>(QStringList{}, user_.path());
+        QVERIFY(world_->start());
+        createDefaultMosaic(*world_);
+        main().setZoomValue(100);
+        QVERIFY(editing());
+    }
+
+    // Each test starts with the editing windows closed, whatever the last one left.
+    void cleanup()
+    {
+        AppWindows& w = world_->ctx().windows;
+        for (QWidget* window : {static_cast<QWidget*>(w.fCellEditor), static_cast<QWidget*>(w.ftilepen),
+                                static_cast<QWidget*>(w.fChangeGrout), static_cast<QWidget*>(w.fprojectInfo)})
+            window->hide();
+        QVERIFY(!main().PickMode && !main().PenMode);
+    }
+
+    void commandsWaitForAMosaicButProjectInfoDoesNot()
+    {
+        ProgramWorld fresh({}, user_.path());
+        QVERIFY(fresh.start());
+        for (const char* command : {"btSelect", "btPen", "btGroutColor"}) {
+            fresh.messages.clear();
+            QVERIFY2(pressCommand(&fresh.main(), command), command);
+            QCOMPARE(fresh.messages.texts(), QStringList({"Mosaic project not rendered yet!"}));
+        }
+        QVERIFY(!fresh.ctx().windows.fCellEditor->isVisible());
+        QVERIFY(!fresh.main().PickMode && !fresh.main().PenMode);
+
+        // Before any mosaic the lines show the wizard's last size update: the default grid.
+        fresh.messages.clear();
+        QVERIFY(pressCommand(&fresh.main(), "btProjectInfo"));
+        ProjectInfoWindow* info = fresh.ctx().windows.fprojectInfo;
+        QVERIFY(info->isVisible());
+        QCOMPARE(info->windowTitle(), QStringLiteral("Project Info"));
+        const QStringList lines = info->Memo1->toPlainText().split('\n');
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[3], QStringLiteral("Mosaic contains 60 x 60 = 3600 Tiles."));
+        QCOMPARE(lines[4], QStringLiteral("Tile Size: 2.50x2.50 inch"));
+        QCOMPARE(lines[5], QStringLiteral("Gap Size: 0.50x0.50 mm"));
+        QVERIFY(fresh.messages.texts().isEmpty());
+    }
+
+    void thePickerPutsTheChosenCandidateIntoTheCellAndRepaintsOnlyIt()
+    {
+        TilePickerWindow* picker = world_->ctx().windows.fCellEditor;
+        QVERIFY(pressCommand(&main(), "btSelect"));
+        QVERIFY(picker->isVisible());
+        QVERIFY(main().PickMode);
+
+        const QPoint place(17, 23);
+        const QImage before = main().Image1->bitmap().copy();
+        pressMosaic(centreOf(place));
+        QCOMPARE(picker->PickerCell, place);
+        QCOMPARE(picker->GroupBoxMatches->title(), QStringLiteral("Images Match the Cell: 50"));
+        QCOMPARE(picker->cellEditTileList.Count, 100);
+        QCOMPARE(picker->ScrollBar_cellpicker->maximum(), 5888);
+        QCOMPARE(picker->ScrollBar_cellpicker->value(), 0);
+        QCOMPARE(picker->Label1->text(), pickerPositionText(cell(place).CellCenterReal));
+        QCOMPARE(picker->Label3->text(), QStringLiteral("Tile ID: %1").arg(cell(place).TileID));
+        QVERIFY(picker->windowTitle().startsWith("Current Diff= "));
+        QCOMPARE(picker->Image2->bitmap().size(), QSize(512, 192));
+
+        picker->ScrollBar_cellpicker->setValue(256);
+        const TGoodTileList::Entry chosen = picker->cellEditTileList.Tiles[2];
+        QTest::mouseClick(picker->Image2, Qt::LeftButton, {}, QPoint(10, 96));
+        QCOMPARE(cell(place).TileID, chosen.tileid);
+        QCOMPARE(cell(place).Rotate, RotationRadians(chosen.RotateID));
+        QCOMPARE(picker->Label3->text(), QStringLiteral("Tile ID: %1").arg(chosen.tileid));
+        QVERIFY(useCountsMatchCells(core()));
+
+        const QImage after = main().Image1->bitmap().copy();
+        const Difference changed = difference(before, after);
+        const double scale = core().mproject->cfg.PreviewScale;
+        const QRect reach = cellReach(core().mproject->cfg, cell(place), scale).toAlignedRect();
+        QVERIFY(changed.pixels > 0);
+        QVERIFY2(reach.contains(changed.bounds), "pixels outside the chosen cell changed");
+        QCOMPARE(difference(after, fullRedraw(core())).pixels, 0);
+
+        // One press, one step; undone and redone from the Edit menu and the keyboard.
+        CellEditing* e = editing();
+        QCOMPARE(e->stack().count(), 1);
+        QVERIFY(e->EditUndo->isEnabled());
+        QCOMPARE(e->EditMenu->title(), QStringLiteral("Edit"));
+        QVERIFY(main().menuBar()->actions().contains(e->EditMenu->menuAction()));
+        QVERIFY(activate(&main()));
+        QTest::keyClick(&main(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(difference(main().Image1->bitmap(), before).pixels, 0);
+        QVERIFY(useCountsMatchCells(core()));
+        QTest::keyClick(&main(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(difference(main().Image1->bitmap(), after).pixels, 0);
+        QCOMPARE(cell(place).TileID, chosen.tileid);
+        e->EditUndo->trigger();
+        QCOMPARE(difference(main().Image1->bitmap(), before).pixels, 0);
+        QTest::keyClick(&main(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(difference(main().Image1->bitmap(), after).pixels, 0);
+
+        // Closing the picker ends pick mode: a press on the mosaic changes nothing.
+        picker->close();
+        QVERIFY(!main().PickMode);
+        pressMosaic(centreOf({2, 2}));
+        QCOMPARE(picker->PickerCell, place);
+        QCOMPARE(e->stack().count(), 1);
+    }
+
+    void thePenPaintsTileZeroFirstKeepsRotationsAndIgnoresTheGaps()
+    {
+        TilePenWindow* pen = world_->ctx().windows.ftilepen;
+        QVERIFY(pressCommand(&main(), "btPen"));
+        QVERIFY(pen->isVisible());
+        QVERIFY(main().PenMode);
+        QCOMPARE(pen->ListView1->count(), core().mtilelib->Count);
+        QCOMPARE(pen->ListView1->item(0)->text(), QStringLiteral("0"));
+        QCOMPARE(pen->ListView1->item(334)->text(), QStringLiteral("334"));
+        QCOMPARE(pen->ListView1->item(7)->icon().availableSizes().value(0), QSize(32, 32));
+
+        // A turned cell that does not hold tile 0.
+        QPoint turned(-1, -1);
+        for (int r = 0; r < core().mproject->cfg.Vcc && turned.x() < 0; ++r)
+            for (int c = 0; c < core().mproject->cfg.Hcc; ++c)
+                if (core().mproject->Cells[r][c].Rotate >= 0.01 && core().mproject->Cells[r][c].TileID != 0) {
+                    turned = QPoint(c, r);
+                    break;
+                }
+        QVERIFY(turned.x() >= 0);
+        const double rotation = cell(turned).Rotate;
+        const int steps = editing()->stack().count();
+        pressMosaic(centreOf(turned));
+        QCOMPARE(cell(turned).TileID, 0);
+        QCOMPARE(cell(turned).Rotate, rotation);
+        QVERIFY(useCountsMatchCells(core()));
+        QCOMPARE(editing()->stack().count(), steps + 1);
+        QCOMPARE(difference(main().Image1->bitmap(), fullRedraw(core())).pixels, 0);
+
+        // A press between the cells changes nothing.
+        const std::vector<CellTile> cells = cellTiles(*core().mproject);
+        const QImage shown = main().Image1->bitmap().copy();
+        const QPointF between = pointBetweenCells();
+        QVERIFY(between.x() >= 0);
+        pressMosaic(between);
+        QVERIFY(cellTiles(*core().mproject) == cells);
+        QCOMPARE(difference(main().Image1->bitmap(), shown).pixels, 0);
+        QCOMPARE(editing()->stack().count(), steps + 1);
+
+        // A chosen tile shows its card and goes into the next cell pressed.
+        const QRect item = pen->ListView1->visualItemRect(pen->ListView1->item(5));
+        QTest::mouseClick(pen->ListView1->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(pen->PenTileID, 5);
+        QVERIFY(!pen->Image1->bitmap().isNull());
+        pressMosaic(centreOf({6, 5}));
+        QCOMPARE(cell({6, 5}).TileID, 5);
+        QVERIFY(activate(pen));
+        QTest::keyClick(pen, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(cellTiles(*core().mproject) == cells);
+        QVERIFY(useCountsMatchCells(core()));
+
+        pen->ButtonClose->click();
+        QVERIFY(!main().PenMode);
+        pressMosaic(centreOf({6, 5}));
+        QVERIFY(cellTiles(*core().mproject) == cells);
+    }
+
+    void applyingPureRedDrawsTheGroutInsteadOfTheMainPicture()
+    {
+        // The wizard's choice of the main picture as background.
+        core().RenderOption.MainImageBackground = true;
+        main().SetMainViewMode(kDrawTilePhotos);
+        const QPoint gap = pointBetweenCells().toPoint();
+        QVERIFY(gap.x() >= 0);
+        QVERIFY(main().Image1->bitmap().pixel(gap) != 0xFFFF0000u);
+
+        GroutColorWindow* grout = world_->ctx().windows.fChangeGrout;
+        QVERIFY(pressCommand(&main(), "btGroutColor"));
+        QVERIFY(grout->isVisible());
+        QCOMPARE(grout->colour(), core().RenderOption.GroutColor);
+        grout->colorpicker1->setCurrentIndex(grout->colorpicker1->findText("red"));
+        QCOMPARE(grout->Label_rgb->text(), QStringLiteral("R255 G0 B0"));
+        grout->ButtonApply->click();
+        QCOMPARE(core().RenderOption.GroutColor, 0xFFFF0000u);
+        QVERIFY(!core().RenderOption.MainImageBackground);
+        QCOMPARE(main().Image1->bitmap().pixel(gap), 0xFFFF0000u);
+        QCOMPARE(main().ProgressBar_mainform->value(), 0);
+        grout->ButtonClose->click();
+        QVERIFY(!grout->isVisible());
+    }
+
+    void theProjectInfoOfTheDefaultMosaic()
+    {
+        QVERIFY(pressCommand(&main(), "btProjectInfo"));
+        const QStringList lines = world_->ctx().windows.fprojectInfo->Memo1->toPlainText().split('\n');
+        QCOMPARE(lines, FillProjectInfo(*core().mproject, core().mtilelib->cfg));
+        QCOMPARE(lines.value(3), QStringLiteral("Mosaic contains 60 x 60 = 3600 Tiles."));
+        QCOMPARE(lines.value(4), QStringLiteral("Tile Size: 2.50x2.50 inch"));
+        QCOMPARE(lines.value(5), QStringLiteral("Gap Size: 0.50x0.50 mm"));
+    }
+
+    void aNewMosaicEndsTheUndoSteps()
+    {
+        QVERIFY(pressCommand(&main(), "btPen"));
+        pressMosaic(centreOf({3, 3}));
+        QVERIFY(editing()->stack().canUndo());
+        createDefaultMosaic(*world_);
+        const std::vector<CellTile> made = cellTiles(*core().mproject);
+        editing()->EditUndo->trigger();
+        QVERIFY(cellTiles(*core().mproject) == made);
+        QCOMPARE(editing()->stack().count(), 0);
+        QVERIFY(!editing()->EditUndo->isEnabled());
+        QVERIFY(useCountsMatchCells(core()));
+    }
+};
+
+QTEST_MAIN(TestEditing)
+#include "test_window_editing.moc"
