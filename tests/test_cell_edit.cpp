@@ -173,6 +173,30 @@ TEST(CellEdit, UndoAndRedoRestoreTheCellsAndTheCountsOneStepPerEdit)
     EXPECT_EQ(useCounts(*w.lib), cellsHolding(*w.project, *w.lib));
 }
 
+TEST(CellEdit, TheMosaicsFingerprintChangesWithItsCellsButNotWithTheLibrarysFolder)
+{
+    SearchedGrid w;
+    const quint64 searched = mosaicFingerprint(*w.project, *w.lib);
+    EXPECT_EQ(mosaicFingerprint(*w.project, *w.lib), searched);
+    w.lib->cfg.Rootpath.assign(QStringLiteral("/somewhere/else/"));  // the project was saved
+    EXPECT_EQ(mosaicFingerprint(*w.project, *w.lib), searched);
+
+    const CellTile old = SetCellTile(*w.project, *w.lib, {2, 2}, {(w.project->Cells[2][2].TileID + 1) % 20, 0});
+    EXPECT_NE(mosaicFingerprint(*w.project, *w.lib), searched);
+    SetCellTile(*w.project, *w.lib, {2, 2}, old);
+    EXPECT_EQ(mosaicFingerprint(*w.project, *w.lib), searched);
+    w.project->Cells[2][2].Rotate += 0.5;
+    EXPECT_NE(mosaicFingerprint(*w.project, *w.lib), searched);
+    w.project->Cells[2][2].Rotate -= 0.5;
+
+    // Searched again from other signatures: another mosaic.
+    layoutSyntheticGrid(*w.project, 8, 6, 12, 256);
+    w.lib->ZeroUsecount();
+    SearchContext c = w.ctx();
+    Search_withoptions(c);
+    EXPECT_NE(mosaicFingerprint(*w.project, *w.lib), searched);
+}
+
 // ---- repainting the edited cell ----
 
 namespace {
