@@ -19,12 +19,15 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <cmath>
 #include <cstring>
@@ -129,7 +132,14 @@ private slots:
         QVERIFY(!pictureFile.isEmpty());
 
         world->core().random.seed(4242);
+        // While the mosaic is made the window handles its events, the bar moves, and
+        // " Create Mosaic >>>" cannot be pressed again.
+        QSignalSpy barMoves(wizard->pbar1, &QProgressBar::valueChanged);
+        bool pressableDuring = true;
+        QTimer::singleShot(0, wizard, [&] { pressableDuring = wizard->ButtonStartMosaic->isEnabled(); });
         wizard->ButtonStartMosaic->click();
+        QVERIFY(!pressableDuring);
+        QVERIFY(barMoves.count() > 10);
         QCOMPARE(world->messages.texts(), QStringList({"Project rendered successfully!"}));
         QVERIFY(world->core().mproject->Rendered);
         QVERIFY(wizard->ButtonStartMosaic->isEnabled());
