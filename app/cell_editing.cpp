@@ -67,6 +67,13 @@ void CellEditing::edit(QPoint place, const CellTile& tile)
     remember();
 }
 
+QPoint CellEditing::cellAtPress(QPointF position) const
+{
+    if (ctx_.commands.busy()) return {-1, -1};
+    const TMosaicProject& project = *ctx_.state.mproject;
+    return project.Cell_GetIdByMouse(float(position.x()), float(position.y()), float(project.cfg.PreviewScale));
+}
+
 void CellEditing::repaintCell(QPoint place)
 {
     PictureTarget* picture = ctx_.mainPicture;

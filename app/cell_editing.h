@@ -26,6 +26,9 @@ public:
     // Puts `tile` into the cell at `place` as one undo step and repaints the cell. Throws
     // CorvaneError, changing nothing, when the place names no cell or the tile is not in the library.
     void edit(QPoint place, const CellTile& tile);
+    // The cell a press on the main window's mosaic at picture coordinates hits (column, row; row -1
+    // an addon cell); (-1, -1) when it hits none, or while a long operation makes or draws the cells.
+    QPoint cellAtPress(QPointF position) const;
     // Repaints the part of the main window's picture that the cell covers, in the view the
     // picture shows, as a full redraw would draw it.
     void repaintCell(QPoint place);

@@ -77,17 +77,14 @@ void TilePenWindow::chooseTile(int index)
 {
     PenTileID = index;
     if (index < 0) return;
+    ListView1->setCurrentRow(index);
     Image1->setBitmap(editing_.thumbnails().card(*ctx_.state.mtilelib, index));
 }
 
 void TilePenWindow::penAt(QPointF position)
 {
-    if (ctx_.commands.busy()) return;  // the cells are being made or drawn
-    const TMosaicProject& project = *ctx_.state.mproject;
-    const QPoint cell =
-        project.Cell_GetIdByMouse(float(position.x()), float(position.y()), float(project.cfg.PreviewScale));
-    if (cell.x() < 0) return;
-    if (PenTileID >= 0) PaintCellWithTile(cell, PenTileID);
+    const QPoint cell = editing_.cellAtPress(position);
+    if (cell.x() >= 0 && PenTileID >= 0) PaintCellWithTile(cell, PenTileID);
 }
 
 void TilePenWindow::PaintCellWithTile(QPoint cell, int t)

@@ -110,12 +110,8 @@ void TilePickerWindow::select()
 
 void TilePickerWindow::pickAt(QPointF position)
 {
-    if (ctx_.commands.busy()) return;  // the cells are being made or drawn
-    const TMosaicProject& project = *ctx_.state.mproject;
-    const QPoint cell =
-        project.Cell_GetIdByMouse(float(position.x()), float(position.y()), float(project.cfg.PreviewScale));
-    if (cell.x() < 0) return;
-    OpenTilePicker(cell);
+    const QPoint cell = editing_.cellAtPress(position);
+    if (cell.x() >= 0) OpenTilePicker(cell);
 }
 
 void TilePickerWindow::OpenTilePicker(QPoint cell)
