@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -93,11 +94,26 @@ std::vector<const TCell*> cellsReaching(const TMosaicProject& project, const QRe
     return cells;
 }
 
+// Whether the photo mosaic paints the cell's tile: only the cells of the layout kind (grid cells
+// of a grid, addon cells of circles) that are enabled and hold a library tile.
+bool paintsTile(const RenderContext& ctx, const TCell& cell)
+{
+    const TMosaicProject& project = ctx.project;
+    // The grid's cells are one array; addon cells live elsewhere (std::less orders any pointers).
+    const std::less<const TCell*> before;
+    const bool gridCell = !before(&cell, &project.Cells[0][0]) &&
+                          !before(&project.Cells[kGridCapacity - 1][kGridCapacity - 1], &cell);
+    const bool ofLayout = project.cfg.ProjectPatternType == kLayoutGrid ? gridCell
+                          : project.cfg.ProjectPatternType == kLayoutCircles ? !gridCell
+                                                                              : false;
+    return ofLayout && cell.enable && hasLibraryTile(cell, ctx.tilelib);
+}
+
 void paintTiles(const RenderContext& ctx, QPainter& canvas, double scale, const std::vector<const TCell*>& reaching)
 {
     std::vector<const TCell*> tiled;
     for (const TCell* cell : reaching)
-        if (cell->enable && hasLibraryTile(*cell, ctx.tilelib)) tiled.push_back(cell);
+        if (paintsTile(ctx, *cell)) tiled.push_back(cell);
     const QSize size = preparedTileSize(ctx.project.cfg);
     if (tiled.empty() || size.isEmpty()) return;
 

@@ -313,6 +313,52 @@ TEST_F(CellRepaint, AnEditAndItsUndoGiveThePicturesOfAFullRedraw)
     }
 }
 
+TEST_F(CellRepaint, ACircleCellTurnedByItsCircleRepaintsLikeAFullRedraw)
+{
+    // Three circles of round cells of 10 pixel units, turned along their circles.
+    TprojectCFG& c = w->project->cfg;
+    c.ProjectPatternType = kLayoutCircles;
+    c.BaseTileShape = 20;
+    c.CircleCount = 3;
+    c.Rstart = 20;
+    c.Rinc = 11;
+    c.CellSpace = 11;
+    c.Commondivisor = 0;
+    c.RotateStart = 0.3;
+    c.RotateStep = 0.2;
+    c.PreviewBMPsize = 300;
+    const TPointF size = w->project->GetProjectSize();
+    c.FullWidthF = size.X;
+    c.FullHeightF = size.Y;
+    w->project->MainSize_Update();
+    RandomGenerator rng(5);
+    w->project->Cell_Reset(rng);
+    ASSERT_GT(c.AddonTilesCount, 20);
+    for (int i = 0; i < c.AddonTilesCount; ++i) {
+        TCell& cell = w->project->addon(i);
+        cell.TileID = i % 4;
+        if (cell.Rotate == 0) cell.Rotate = 0.4;
+    }
+    const double scale = c.CanvasScale;
+    QImage picture = render(kDrawTilePhotos);
+    const QImage original = picture;
+    QUndoStack stack;
+    const QPoint place(7, -1);
+    const double rotation = w->project->addon(7).Rotate;
+    stack.push(new CellEditCommand(*w->project, *w->tilelib, place,
+                                   pickerChoice(*w->project, place, {(w->project->addon(7).TileID + 1) % 4, 6, 0}),
+                                   [&](QPoint p) {
+                                       RepaintViewArea(context(), picture, kDrawTilePhotos, scale,
+                                                       cellReach(c, cellAt(*w->project, p), scale));
+                                   },
+                                   {}));
+    EXPECT_EQ(w->project->addon(7).Rotate, rotation) << "a circle cell keeps the turn its circle gave it";
+    EXPECT_EQ(differingPixels(picture, render(kDrawTilePhotos)), 0);
+    EXPECT_GT(differingPixels(picture, original), 0);
+    stack.undo();
+    EXPECT_EQ(differingPixels(picture, original), 0);
+}
+
 TEST_F(CellRepaint, ACellThatReachesNoPixelOrAnEmptyPictureRepaintsNothing)
 {
     QImage picture = render(kDrawTilePhotos);
