@@ -25,10 +25,7 @@ QWidget* NewProjectWizard::buildCellPreviewPage()
     bt_fullSize = namedButton("bt_fullSize", QStringLiteral("Full Size"));
     bt_colorRange = namedButton("bt_colorRange", QStringLiteral("Color Range"));
     Label_timecost1 = namedLabel("Label_timecost1", QStringLiteral("Time Elapsed"));
-    pbar2 = new QProgressBar;
-    pbar2->setObjectName(QStringLiteral("pbar2"));
-    pbar2->setRange(0, 100);
-    pbar2->setValue(0);
+    pbar2 = namedProgressBar("pbar2");
     pbar2->setMaximumWidth(140);
     // Quick save and load sit outside the window's fixed area; --advanced shows them.
     bt_cellpreview_QS = namedButton("bt_cellpreview_QS", QStringLiteral("Quick Save"));

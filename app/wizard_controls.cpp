@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -20,6 +21,14 @@ template <typename Control> Control* named(Control* control, const char* name)
 QPushButton* namedButton(const char* name, const QString& caption) { return named(new QPushButton(caption), name); }
 
 QLabel* namedLabel(const char* name, const QString& text) { return named(new QLabel(text), name); }
+
+QProgressBar* namedProgressBar(const char* name)
+{
+    auto* bar = named(new QProgressBar, name);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    return bar;
+}
 
 QCheckBox* namedCheckBox(const char* name, const QString& caption, bool checked)
 {

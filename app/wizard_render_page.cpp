@@ -175,10 +175,7 @@ QWidget* NewProjectWizard::buildRenderPage()
     bold.setBold(true);
     ButtonStartMosaic->setFont(bold);
     Label_timecost2 = namedLabel("Label_timecost2", QStringLiteral("Time Elapsed"));
-    pbar1 = new QProgressBar;
-    pbar1->setObjectName(QStringLiteral("pbar1"));
-    pbar1->setRange(0, 100);
-    pbar1->setValue(0);
+    pbar1 = namedProgressBar("pbar1");
     auto* start = new QHBoxLayout;
     start->addWidget(ButtonStartMosaic);
     start->addWidget(Label_timecost2, 1);

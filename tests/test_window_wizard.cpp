@@ -18,7 +18,6 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -150,15 +149,11 @@ private slots:
         const QImage mosaic = world->main().Image1->bitmap();
         QCOMPARE(qMax(mosaic.width(), mosaic.height()), 4000);
 
-        QProcess cli;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("CORVANE_USER_DIR", user_.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        cli.setProcessEnvironment(env);
         const QString out = scratch_.filePath("cli_default.png");
-        cli.start(CORVANE_CLI, {"mosaic", "--picture", pictureFile, "--seed", "4242", "--out", out});
-        QVERIFY(cli.waitForFinished(300000));
-        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+        QByteArray errors;
+        QVERIFY2(runCli(CORVANE_CLI, user_.path(), {"mosaic", "--picture", pictureFile, "--seed", "4242", "--out", out},
+                        &errors) == 0,
+                 errors.constData());
         QVERIFY(samePixels(mosaic, QImage(out)));
     }
 
