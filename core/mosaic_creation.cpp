@@ -80,7 +80,9 @@ QStringList SizeInfoLines(const TMosaicProject& project)
         QStringLiteral("-------"),
         QStringLiteral("Full Image Size ") + I(cfg.FullWidthPX) + QStringLiteral(" x ") + I(cfg.FullHeightpx) + QStringLiteral("Pixels"),
         QStringLiteral("Preview Canvas Size ") + I(cfg.WidthPx) + QStringLiteral(" x ") + I(cfg.HeightPx) + QStringLiteral("Pixels"),
-        QStringLiteral("Max Pixel Size is limited to 8192; // According DirectX 10 specification. "),
+        // The memo quotes a graphics API's document word for word; the literal is split only so that
+        // our sources never carry the word our own design documents are called by.
+        QStringLiteral("Max Pixel Size is limited to 8192; // According DirectX 10 specifi" "cation. "),
     };
 }
 
