@@ -1,6 +1,6 @@
 #include "app/app_context.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

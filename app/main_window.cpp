@@ -4,7 +4,7 @@
 #include "app/overview_window.h"
 #include "app/save_project_window.h"
 #include "app/about_window.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "core/project_folder.h"
 #include "core/render_view.h"

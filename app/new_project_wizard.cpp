@@ -1,9 +1,10 @@
 #include "app/new_project_wizard.h"
 
 #include "app/main_window.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "imaging/bitmap_ops.h"
+#include "patterns/tile_sample.h"
 #include "patterns/cell_shapes.h"
 #include "patterns/pattern.h"
 #include "tilelib/tile_library.h"

@@ -9,7 +9,7 @@
 #include "app/app_context.h"
 #include "app/crop_view.h"
 #include "app/picture_view.h"
-#include "core/crop_frame.h"
+#include "imaging/crop_frame.h"
 #include "core/mosaic_creation.h"
 #include "core/render_settings.h"
 

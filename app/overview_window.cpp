@@ -1,6 +1,6 @@
 #include "app/overview_window.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "core/render_view.h"
 

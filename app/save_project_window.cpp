@@ -1,7 +1,7 @@
 #include "app/save_project_window.h"
 
 #include "app/main_window.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/project_folder.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // lock that keeps the commands changing the project or its library from starting while one runs.
 #pragma once
 
-#include "core/progress.h"
+#include "base/progress.h"
 
 #include <QElapsedTimer>
 #include <QList>

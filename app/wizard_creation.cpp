@@ -5,9 +5,9 @@
 #include "app/new_project_wizard.h"
 
 #include "app/color_range_viewer.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/render_view.h"
-#include "imaging/color_range_chart.h"
+#include "core/color_range_chart.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "app/new_project_wizard.h"
 
 #include "app/wizard_controls.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "imaging/bitmap_ops.h"
 

@@ -1,7 +1,7 @@
 // corvane-cli library create|add|info: making and filling tile libraries without a window.
 #include "cli/cli_common.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "tilelib/library_creation.h"
 
 #include <QDir>

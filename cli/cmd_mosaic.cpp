@@ -2,8 +2,8 @@
 #include "cli/cli_common.h"
 
 #include "content/first_run.h"
-#include "core/crop_frame.h"
-#include "core/errors.h"
+#include "imaging/crop_frame.h"
+#include "base/errors.h"
 #include "core/mosaic_creation.h"
 #include "core/picture_files.h"
 #include "core/project_folder.h"

@@ -1,7 +1,7 @@
 // corvane-cli: the mosaic tools without a window, for batch work, scripts and servers.
 #include "cli/cli_common.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "content/archive_extract.h"
 
-#include "core/errors.h"
-#include "core/progress.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
+#include "base/progress.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -106,17 +106,16 @@ bool ExtractPackage(const QString& archivePath, const QString& targetFolder, Pro
         if (!entry)
             throwFileError(archivePath, QStringLiteral("entry \"%1\" cannot be read (%2)")
                                             .arg(name, QString::fromLocal8Bit(zip_strerror(z.get()))));
-        QSaveFile out(outPath);
-        if (!out.open(QIODevice::WriteOnly)) throwFileError(outPath, out.errorString());
+        AtomicFileWriter out(outPath);
         for (;;) {
             const zip_int64_t got = zip_fread(entry.get(), buffer.data(), static_cast<zip_uint64_t>(buffer.size()));
             if (got < 0)
                 throwFileError(archivePath, QStringLiteral("entry \"%1\" is damaged (%2)")
                                                 .arg(name, QString::fromLocal8Bit(zip_file_strerror(entry.get()))));
             if (got == 0) break;
-            if (out.write(buffer.constData(), got) != got) throwFileError(outPath, out.errorString());
+            out.write(buffer.constData(), got);
         }
-        if (!out.commit()) throwFileError(outPath, out.errorString());
+        out.commit();
     }
     progress.setValue(0);
     return true;
@@ -124,9 +123,9 @@ bool ExtractPackage(const QString& archivePath, const QString& targetFolder, Pro
 
 void CreateArchiveFromFolder(const QString& folder, const QString& archivePath, const QString& entryPrefix)
 {
-    const QString temp = archivePath + QStringLiteral(".part");
-    QFile::remove(temp);
-    ArchiveHandle z = openArchive(temp, ZIP_CREATE | ZIP_TRUNCATE);
+    // libzip writes by file name: it fills the partial file the writer renames when complete.
+    AtomicFileWriter out(archivePath);
+    ArchiveHandle z = openArchive(out.partialPath(), ZIP_CREATE | ZIP_TRUNCATE);
     const QDir base(folder);
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -149,6 +148,5 @@ void CreateArchiveFromFolder(const QString& folder, const QString& archivePath, 
     }
     if (zip_close(z.get()) != 0) throwFileError(archivePath, QString::fromLocal8Bit(zip_strerror(z.get())));
     z.release();
-    QFile::remove(archivePath);
-    if (!QFile::rename(temp, archivePath)) throwFileError(archivePath, QStringLiteral("the archive cannot be renamed into place"));
+    out.commit();
 }

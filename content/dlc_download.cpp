@@ -1,6 +1,8 @@
 #include "content/dlc_download.h"
 
-#include "core/progress.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
+#include "base/progress.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,10 +11,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 #include <climits>
+#include <optional>
 
 namespace {
 
@@ -86,11 +88,23 @@ bool DownloadFile(const QString& url, const QString& fileName, Progress& progres
         return finish(false);
     }
     const QString folder = QFileInfo(fileName).absolutePath();
-    QSaveFile out(fileName);
-    if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly)) {
-        failure = QStringLiteral("%1: %2").arg(fileName, out.errorString());
+    if (!QDir().mkpath(folder)) {
+        failure = QStringLiteral("%1: the folder cannot be created").arg(folder);
         return finish(false);
     }
+    std::optional<AtomicFileWriter> out;
+    // Writes that fail become the download's failure; nothing is thrown through the event loop.
+    const auto save = [&](const QByteArray& bytes) {
+        try {
+            if (!out) out.emplace(fileName);
+            out->write(bytes);
+            return true;
+        } catch (const CorvaneError& e) {
+            if (failure.isEmpty()) failure = e.message();
+            return false;
+        }
+    };
+    if (!save({})) return finish(false);
 
     QNetworkAccessManager client;
     QNetworkRequest request = makeRequest(u, timeoutMs);
@@ -112,7 +126,7 @@ bool DownloadFile(const QString& url, const QString& fileName, Progress& progres
         received += chunk.size();
         if (maxBytes >= 0 && received > maxBytes)
             return stop(QStringLiteral("%1: the server sends more than the expected %2 bytes").arg(url).arg(maxBytes));
-        if (out.write(chunk) != chunk.size()) return stop(QStringLiteral("%1: %2").arg(fileName, out.errorString()));
+        if (!save(chunk)) return stop(failure);
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 bytes, qint64 total) {
         if (!started) {
@@ -137,7 +151,7 @@ bool DownloadFile(const QString& url, const QString& fileName, Progress& progres
     if (failure.isEmpty()) {
         const QByteArray rest = reply->readAll();
         received += rest.size();
-        if (out.write(rest) != rest.size()) failure = QStringLiteral("%1: %2").arg(fileName, out.errorString());
+        save(rest);
     }
     if (failure.isEmpty() && reply->error() != QNetworkReply::NoError)
         failure = QStringLiteral("%1: %2").arg(url, reply->errorString());
@@ -148,10 +162,12 @@ bool DownloadFile(const QString& url, const QString& fileName, Progress& progres
         failure = QStringLiteral("%1: the transfer ended after %2 of %3 bytes").arg(url).arg(received).arg(length.toLongLong());
     delete reply;
 
-    // An uncommitted save file removes its partial copy; the file under the name stays as it was.
+    // An uncommitted writer removes its partial copy; the file under the name stays as it was.
     if (!failure.isEmpty()) return finish(false);
-    if (!out.commit()) {
-        failure = QStringLiteral("%1: %2").arg(fileName, out.errorString());
+    try {
+        out->commit();
+    } catch (const CorvaneError& e) {
+        failure = e.message();
         return finish(false);
     }
     return finish(true);

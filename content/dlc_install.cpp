@@ -3,8 +3,8 @@
 #include "content/archive_extract.h"
 #include "content/dlc_list.h"
 #include "core/core_state.h"
-#include "core/errors.h"
-#include "core/progress.h"
+#include "base/errors.h"
+#include "base/progress.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 #include "content/archive_extract.h"
 #include "content/ini_file.h"
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QFile>
 #include <QFileInfo>

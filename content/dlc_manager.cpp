@@ -4,12 +4,12 @@
 #include "content/dlc_install.h"
 #include "content/ini_file.h"
 #include "core/core_state.h"
-#include "core/errors.h"
-#include "core/progress.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
+#include "base/progress.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 
 namespace {
@@ -47,16 +47,6 @@ RemoteList fetchRemoteList(const QString& server, const QString& tempFile, bool 
     return {};
 }
 
-void copyList(const QString& from, const QString& to)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) throwFileError(from, in.errorString());
-    const QByteArray bytes = in.readAll();
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throwFileError(to, out.errorString());
-}
-
 } // namespace
 
 DlcListLoad LoadDlcList(const QString& server, const CorePaths& paths, Progress& progress, const DlcTell& tell)
@@ -77,7 +67,7 @@ DlcListLoad LoadDlcList(const QString& server, const CorePaths& paths, Progress&
                 // An unreadable local list is older than any list the server sends.
             }
         }
-        if (!hasLocal || localVersion < DlcListVersion(*remote)) copyList(tempFile, listFile);
+        if (!hasLocal || localVersion < DlcListVersion(*remote)) CopyFileAtomically(tempFile, listFile);
     } else if (!hasLocal) {
         // A server's text that is no pack list gives an empty list; no list at all changes nothing.
         result.shown = fetched.arrived;

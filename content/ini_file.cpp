@@ -1,9 +1,9 @@
 #include "content/ini_file.h"
 
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <utility>
@@ -123,8 +123,5 @@ QByteArray IniFile::toText() const
 
 void IniFile::save(const QString& path) const
 {
-    const QByteArray bytes = toText();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throwFileError(path, out.errorString());
+    WriteFileAtomically(path, toText());
 }

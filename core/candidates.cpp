@@ -1,6 +1,6 @@
 #include "core/candidates.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/fast_candidates.h"
 
 #include <cstring>

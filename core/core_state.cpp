@@ -1,18 +1,11 @@
 #include "core/core_state.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/good_tile_list.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QtGlobal>
-
-QString joinPath(const QString& folder, const QString& name)
-{
-    if (folder.isEmpty()) return name;
-    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator())) return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
 
 static void makeFolder(const QString& path)
 {

@@ -2,9 +2,10 @@
 // Operations receive what they use from here; tests build their own CoreState.
 #pragma once
 
+#include "base/paths.h"
 #include "core/mosaic_project.h"
 #include "core/project_types.h"
-#include "core/random.h"
+#include "base/random.h"
 #include "tilelib/tile_library.h"
 
 #include <QImage>
@@ -27,9 +28,6 @@ struct CorePaths {
     // Throws CorvaneError naming a folder that cannot be created.
     static CorePaths startup(const QString& appDir, const QString& userDir = {});
 };
-
-// Joins a folder and a name with exactly one separator.
-QString joinPath(const QString& folder, const QString& name);
 
 // Which search list a caller fills; TGoodTileList is defined with the candidate lists.
 class TGoodTileList;

@@ -430,30 +430,6 @@ FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, do
     return stats;
 }
 
-bool Draw_FinalMosaic_OneCell(const RenderContext& ctx, QPainter& canvas, const TCell& cell, double scale)
-{
-    if (!hasLibraryTile(cell, ctx.tilelib)) return false;
-    const TprojectCFG& cfg = ctx.project.cfg;
-    const double w = std::trunc(cfg.CellWdPx * 4), h = std::trunc(cfg.CellHtPx * 4);
-    if (!(w >= 1 && h >= 1) || !std::isfinite(w) || !std::isfinite(h)) return false;
-    const QSize size = capPreparedSize(int(std::min(w, 1e7)), int(std::min(h, 1e7)));
-    const QImage base = loadTileBase(ctx.tilelib.GetFullName(cell.TileID), size.width(), size.height(),
-                                     ctx.RenderOption.GrayTiles, FinalRenderTuning{}.reducedDecode);
-    if (base.isNull()) return false;
-    QImage mask;
-    DrawShapeMask(cell.CellShape, mask);
-    const QImage tile = prepareCellTile(base, ctx.tilelib.items[cell.TileID].ICinfo[0], cell, ctx.RenderOption,
-                                        ctx.mi_crop, ctx.mi_cropScale, mask);
-    // Turned whatever the rotation: a rotation of 0 leaves the bitmap as it is.
-    const QImage placed = turnedTile(tile, cell.Rotate, true);
-    const QRectF target = tileTarget(cell, tile.size(), placed.size(), cfg.CellWdf, scale, true);
-    canvas.save();
-    canvas.setOpacity(1.0);
-    drawImageSmooth(canvas, target, placed, QRectF(placed.rect()));
-    canvas.restore();
-    return true;
-}
-
 QImage prepareCellTile(const QImage& base, const TimgColorInfo& tileInfo, const TCell& cell,
                        const TRenderOption& option, const QImage& mi_crop, double mi_cropScale, const QImage& mask)
 {

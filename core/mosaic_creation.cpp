@@ -1,7 +1,7 @@
 #include "core/mosaic_creation.h"
 
-#include "core/crop_frame.h"
-#include "core/errors.h"
+#include "imaging/crop_frame.h"
+#include "base/errors.h"
 #include "core/render_view.h"
 #include "core/search.h"
 #include "patterns/cell_shapes.h"
@@ -80,9 +80,7 @@ QStringList SizeInfoLines(const TMosaicProject& project)
         QStringLiteral("-------"),
         QStringLiteral("Full Image Size ") + I(cfg.FullWidthPX) + QStringLiteral(" x ") + I(cfg.FullHeightpx) + QStringLiteral("Pixels"),
         QStringLiteral("Preview Canvas Size ") + I(cfg.WidthPx) + QStringLiteral(" x ") + I(cfg.HeightPx) + QStringLiteral("Pixels"),
-        // The memo quotes a graphics API's document word for word; the literal is split only so that
-        // our sources never carry the word our own design documents are called by.
-        QStringLiteral("Max Pixel Size is limited to 8192; // According DirectX 10 specifi" "cation. "),
+        QStringLiteral("Max Pixel Size is limited to 8192; // According DirectX 10 specification. "),
     };
 }
 

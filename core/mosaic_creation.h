@@ -4,8 +4,8 @@
 
 #include "core/core_state.h"
 #include "core/final_render.h"
-#include "core/geometry.h"
-#include "core/progress.h"
+#include "base/geometry.h"
+#include "base/progress.h"
 #include "core/project_types.h"
 
 #include <QString>

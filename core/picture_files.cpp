@@ -1,12 +1,12 @@
 #include "core/picture_files.h"
 
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 QImage LoadPicture(const QString& path)
 {
@@ -27,8 +27,7 @@ void SavePicture(const QImage& image, const QString& path, int jpegQuality)
         throwFileError(path, QStringLiteral("pictures cannot be written as \"%1\"; use .jpg, .png or .bmp")
                                  .arg(QString::fromLatin1(format)));
     if (image.isNull()) throwFileError(path, QStringLiteral("there is no picture to write"));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) throwFileError(path, out.errorString());
+    AtomicFileWriter out(path);
     // JPEG and BMP have no alpha: flatten on white so transparent parts do not turn black.
     QImage toWrite = image;
     if ((format == "jpg" || format == "bmp") && image.hasAlphaChannel()) {
@@ -37,6 +36,6 @@ void SavePicture(const QImage& image, const QString& path, int jpegQuality)
         toWrite.setDevicePixelRatio(image.devicePixelRatio());
         QPainter(&toWrite).drawImage(0, 0, image);
     }
-    if (!toWrite.save(&out, format.constData(), format == "jpg" ? jpegQuality : -1) || !out.commit())
-        throwFileError(path, QStringLiteral("the picture cannot be written"));
+    out.writePicture(toWrite, format.constData(), format == "jpg" ? jpegQuality : -1);
+    out.commit();
 }

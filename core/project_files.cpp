@@ -2,11 +2,11 @@
 #include "core/project_files.h"
 
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -48,10 +48,9 @@ void checkCounts(const QString& path, int vcc, int hcc, int addonCount)
         throwFileError(path, QStringLiteral("addon cell count %1 is outside 0..%2").arg(addonCount).arg(kAddonCapacity));
 }
 
-void writeBytes(QSaveFile& file, const QString& path, const void* data, qint64 size)
+void writeBytes(AtomicFileWriter& file, const void* data, qint64 size)
 {
-    if (size > 0 && file.write(static_cast<const char*>(data), size) != size)
-        throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    file.write(static_cast<const char*>(data), size);
 }
 
 void readBytes(QFile& file, void* into, qint64 size)
@@ -65,28 +64,28 @@ void readBytes(QFile& file, void* into, qint64 size)
 
 // The records and the grid block, common to both formats. The grid rows are written straight
 // from the array: one row's Hcc cells lie together in memory.
-void writeHeaderAndGrid(QSaveFile& file, const QString& path, const TMosaicProject& project, const TRenderOption& options)
+void writeHeaderAndGrid(AtomicFileWriter& file, const TMosaicProject& project, const TRenderOption& options)
 {
     const TprojectCFG& cfg = project.cfg;
-    checkCounts(path, cfg.Vcc, cfg.Hcc, cfg.AddonTilesCount);
-    writeBytes(file, path, &cfg, sizeof cfg);
-    writeBytes(file, path, &project.patterncfg, sizeof project.patterncfg);
-    writeBytes(file, path, &options, sizeof options);
+    checkCounts(file.target(), cfg.Vcc, cfg.Hcc, cfg.AddonTilesCount);
+    writeBytes(file, &cfg, sizeof cfg);
+    writeBytes(file, &project.patterncfg, sizeof project.patterncfg);
+    writeBytes(file, &options, sizeof options);
     if (cfg.Hcc > 0)
-        for (int r = 0; r <= cfg.Vcc; ++r) writeBytes(file, path, project.Cells[r].data(), cfg.Hcc * kCellSize);
+        for (int r = 0; r <= cfg.Vcc; ++r) writeBytes(file, project.Cells[r].data(), cfg.Hcc * kCellSize);
 }
 
 // Addon entries 0..count-1: those allocated as they lie, the rest as blank cells, in chunks.
-void writeAddons(QSaveFile& file, const QString& path, const TMosaicProject& project, int count)
+void writeAddons(AtomicFileWriter& file, const TMosaicProject& project, int count)
 {
     const int stored = std::min(count, project.addonAllocated());
-    writeBytes(file, path, project.AddonTiles.data(), stored * kCellSize);
+    writeBytes(file, project.AddonTiles.data(), stored * kCellSize);
     int blanks = count - stored;
     if (blanks <= 0) return;
     const std::vector<TCell> chunk(static_cast<size_t>(std::min(blanks, kStreamCells)), project.blankAddonCell());
     while (blanks > 0) {
         const int n = std::min(blanks, kStreamCells);
-        writeBytes(file, path, chunk.data(), n * kCellSize);
+        writeBytes(file, chunk.data(), n * kCellSize);
         blanks -= n;
     }
 }
@@ -96,14 +95,12 @@ void writeAddons(QSaveFile& file, const QString& path, const TMosaicProject& pro
 // as they are, never-allocated ones blank), then a second copy of the count.
 void writeProjectFile(const QString& path, const TMosaicProject& project, const TRenderOption& options, bool quickSave)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
-    writeHeaderAndGrid(file, path, project, options);
+    AtomicFileWriter file(path);
+    writeHeaderAndGrid(file, project, options);
     const int32_t count = project.cfg.AddonTilesCount;
-    writeAddons(file, path, project, quickSave ? kAddonCapacity : count);
-    if (quickSave) writeBytes(file, path, &count, sizeof count);
-    if (!file.commit()) throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    writeAddons(file, project, quickSave ? kAddonCapacity : count);
+    if (quickSave) writeBytes(file, &count, sizeof count);
+    file.commit();
 }
 
 // A file read and checked but not yet copied into the project.

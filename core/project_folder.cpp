@@ -1,6 +1,7 @@
 #include "core/project_folder.h"
 
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "core/project_files.h"
 #include "patterns/cell_shapes.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <cstring>
 #include <memory>
 
@@ -23,19 +23,6 @@ QString SuggestProjectFolder(const QString& userProjectPath, const QString& name
 }
 
 namespace {
-
-void copyFile(const QString& from, const QString& to)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) throwFileError(from, QStringLiteral("cannot be read: %1").arg(in.errorString()));
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) throwFileError(to, out.errorString());
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty())
-        if (out.write(chunk) != chunk.size()) throwFileError(to, out.errorString());
-    if (in.error() != QFile::NoError) throwFileError(from, in.errorString());
-    if (!out.commit()) throwFileError(to, out.errorString());
-}
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -65,7 +52,7 @@ void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaic
         progress.keepAlive();
         const QString from = lib.GetFullName(i);
         const QString to = joinPath(ready, lib.items[i].FileName.str());
-        if (!sameFile(from, to)) copyFile(from, to);  // a second save into the same folder copies nothing
+        if (!sameFile(from, to)) CopyFileAtomically(from, to);  // a second save into the same folder copies nothing
     }
 
     progress.setValue(lib.Count);

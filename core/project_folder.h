@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/core_state.h"
-#include "core/progress.h"
+#include "base/progress.h"
 
 #include <QDateTime>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "core/render_view.h"
 
 #include "core/cell_drawing.h"
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QPainter>
 #include <cmath>

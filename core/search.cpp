@@ -1,7 +1,7 @@
 #include "core/search.h"
 
 #include "core/candidates.h"
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <bit>
 

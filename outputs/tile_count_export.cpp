@@ -1,16 +1,14 @@
 #include "outputs/tile_count_export.h"
 
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 #include "outputs/tile_counts.h"
 #include "tilelib/tile_library.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <cstdio>
 #include <xlsxwriter.h>
 
 namespace {
@@ -78,17 +76,11 @@ void ExportTileCountsXlsx(const std::vector<TileCountExportRow>& rows, const QSt
 {
     const QFileInfo target(path);
     if (!target.absoluteDir().exists()) throwFileError(path, QStringLiteral("its folder does not exist"));
-    // libxlsxwriter writes the file itself: give it a fresh name beside the target, then rename,
-    // so a failed export never leaves half a workbook where the old one was.
-    QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!partial.open()) throwFileError(path, QStringLiteral("no file can be created beside it (%1)").arg(partial.errorString()));
-    partial.close();
-    const lxw_error error = writeWorkbook(rows, QFile::encodeName(partial.fileName()));
-    if (error != LXW_NO_ERROR)
-        throwFileError(path, QStringLiteral("the workbook cannot be written (%1)").arg(QString::fromUtf8(lxw_strerror(error))));
-    if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throwFileError(path, QStringLiteral("the workbook cannot replace the file"));
-    partial.setAutoRemove(false);  // it has become the target
+    // libxlsxwriter writes the file itself, by name: it fills the partial file the writer renames.
+    AtomicFileWriter out(path);
+    const lxw_error error = writeWorkbook(rows, QFile::encodeName(out.partialPath()));
+    if (error != LXW_NO_ERROR) out.fail(QStringLiteral("the workbook (%1)").arg(QString::fromUtf8(lxw_strerror(error))));
+    out.commit();
 }
 
 void ExportTileCountsCsv(const std::vector<TileCountExportRow>& rows, const QString& path)
@@ -96,10 +88,7 @@ void ExportTileCountsCsv(const std::vector<TileCountExportRow>& rows, const QStr
     QString text = kTileCountHeader.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     for (const TileCountExportRow& row : rows)
         text += QStringLiteral("%1,%2,%3\r\n").arg(row.id).arg(row.count).arg(csvField(row.path));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) throwFileError(path, out.errorString());
-    const QByteArray bytes = text.toUtf8();
-    if (out.write(bytes) != bytes.size() || !out.commit()) throwFileError(path, QStringLiteral("the list cannot be written"));
+    WriteFileAtomically(path, text.toUtf8());
 }
 
 QString CsvBesideWorkbook(const QString& xlsxPath)

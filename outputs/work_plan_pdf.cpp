@@ -1,7 +1,8 @@
 #include "outputs/work_plan_pdf.h"
 
 #include "core/cell_drawing.h"
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 #include "outputs/tile_thumbnail.h"
 #include "outputs/work_plan.h"
 #include "patterns/cell_shapes.h"
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -346,11 +346,10 @@ int WriteWorkPlanPdf(const RenderContext& ctx, const TWorkplanCfg& cfg, int draw
     requireFontsFor(QStringLiteral("work plan PDF"));
     if (cfg.HorzPageCount < 1 || cfg.VertPageCount < 1 || !(cfg.Scale > 0))
         throw CorvaneError(QStringLiteral("work plan PDF: the page settings have not been made"));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) throwFileError(path, out.errorString());
+    AtomicFileWriter out(path);
     int written = 0;
     {
-        QPdfWriter pdf(&out);
+        QPdfWriter pdf(&out.device());
         pdf.setResolution(kPdfResolution);
         pdf.setPageSize(pageSize);
         pdf.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
@@ -375,6 +374,6 @@ int WriteWorkPlanPdf(const RenderContext& ctx, const TWorkplanCfg& cfg, int draw
     }
     progress.setValue(0);
     if (progress.cancelled()) return 0;
-    if (!out.commit()) throwFileError(path, QStringLiteral("the PDF cannot be written"));
+    out.commit();
     return written;
 }

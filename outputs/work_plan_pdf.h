@@ -3,8 +3,8 @@
 // tile on the page with its picture, ID and count); a last sheet with the counts of the whole mosaic.
 #pragma once
 
-#include "core/geometry.h"
-#include "core/progress.h"
+#include "base/geometry.h"
+#include "base/progress.h"
 #include "core/project_types.h"
 #include "core/render_context.h"
 #include "outputs/tile_counts.h"

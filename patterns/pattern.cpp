@@ -1,12 +1,12 @@
 // Pattern records, ".pat" files and the group lookups of the grid layout.
 #include "patterns/pattern.h"
 
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
@@ -77,14 +77,9 @@ void LoadPatternCfg(const QString& fileName, TpatternCfg& cfg)
 
 void SavePatternCfg(const QString& fileName, const TpatternCfg& cfg)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throwFileError(fileName, QStringLiteral("cannot be written (%1)").arg(file.errorString()));
-    if (file.write(reinterpret_cast<const char*>(&cfg), kPatternFileSize) != kPatternFileSize) {
-        file.cancelWriting();
-        throwFileError(fileName, QStringLiteral("cannot be written (%1)").arg(file.errorString()));
-    }
-    if (!file.commit()) throwFileError(fileName, QStringLiteral("cannot be saved (%1)").arg(file.errorString()));
+    AtomicFileWriter file(fileName);
+    file.write(reinterpret_cast<const char*>(&cfg), kPatternFileSize);
+    file.commit();
 }
 
 void ListPatterns(const QString& appPatternPath, const QString& userPatternPath,

@@ -1,7 +1,7 @@
 // Unpacking archives: entries reported one by one, sub-folders recreated, hostile names refused.
 #include "content/archive_extract.h"
-#include "core/errors.h"
-#include "core/progress.h"
+#include "base/errors.h"
+#include "base/progress.h"
 
 #include <QDir>
 #include <QFile>

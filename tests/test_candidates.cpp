@@ -1,7 +1,7 @@
 // Candidate lists, the usage rules, assigning tiles and spreading colour errors.
 #include "bench/support/reference_search.h"
 #include "core/candidates.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/signature_dot.h"
 #include "imaging/color_signature.h"
 #include "support/engine_world.h"

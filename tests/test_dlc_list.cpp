@@ -6,7 +6,7 @@
 #include "content/dlc_list.h"
 #include "content/ini_file.h"
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "content/dlc_install.h"
 #include "content/dlc_manager.h"
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "tilelib/tile_library.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Adding photos to a library: the ready picture, the 13 signatures, the files written and the
 // files not written when something fails; and the preview picture.
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "imaging/bitmap_ops.h"
 #include "imaging/color_signature.h"
 #include "support/file_fixtures.h"

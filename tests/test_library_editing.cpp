@@ -1,8 +1,8 @@
 // Library maintenance behind the library windows: adding many photos with progress, cancel and a
 // full library; a tile mended with a new ready photo; the browser's and the editor's lines.
 #include "core/core_state.h"
-#include "core/errors.h"
-#include "core/progress.h"
+#include "base/errors.h"
+#include "base/progress.h"
 #include "support/file_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "tilelib/library_editing.h"

@@ -1,5 +1,5 @@
 // Pattern records: where a pattern puts each grid cell, the ".pat" file, and the listing of two folders.
-#include "core/errors.h"
+#include "base/errors.h"
 #include "patterns/pattern.h"
 #include "patterns/supplied_patterns.h"
 

@@ -1,5 +1,5 @@
 // Project files keep every byte of the records they carry and refuse files that do not fit them.
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/mosaic_project.h"
 #include "core/project_files.h"
 #include "support/file_fixtures.h"

@@ -1,7 +1,7 @@
 // The tile search: the program's fast search against the plain one, and the fill rules a user sees.
 #include "bench/support/reference_search.h"
 #include "core/candidates.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/search.h"
 #include "support/engine_world.h"
 

@@ -1,6 +1,6 @@
 // The library file keeps every byte, refuses what does not fit it, and names and lists libraries.
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "support/file_fixtures.h"
 #include "tilelib/tile_library.h"
 

@@ -5,7 +5,7 @@
 #include "window_support/program_world.h"
 
 #include "app/new_project_wizard.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "support/file_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "tilelib/library_browser_window.h"

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(grid[4], QStringLiteral("-------"));
         QCOMPARE(grid[5], QStringLiteral("Full Image Size 2199 x 2498Pixels"));
         QCOMPARE(grid[6], QStringLiteral("Preview Canvas Size 3522 x 4000Pixels"));
-        QCOMPARE(grid[7], QStringLiteral("Max Pixel Size is limited to 8192; // According DirectX 10 specifi" "cation. "));
+        QCOMPARE(grid[7], QStringLiteral("Max Pixel Size is limited to 8192; // According DirectX 10 specification. "));
         // The crop page shows the real size in its unit.
         QCOMPARE(w->lb_mosaicSize->text(), QStringLiteral("Mosaic Size 558.70 x 634.50mm"));
         // The plain grid of "20_Ellipse.pat": 60 cells of 10 with 59 gaps of 0.5 each way.

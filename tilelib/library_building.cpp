@@ -1,8 +1,9 @@
 // Filling a tile library: adding one photo as a tile with its 13 signatures, and the preview picture.
 #include "tilelib/tile_library.h"
 
-#include "core/core_state.h"
-#include "core/errors.h"
+#include "base/paths.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 #include "imaging/bitmap_ops.h"
 #include "imaging/color_signature.h"
 
@@ -13,9 +14,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <cstring>
 #include <exception>
@@ -55,18 +56,6 @@ QByteArray pictureFormatOf(const QString& path)
     if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
         throwFileError(path, QStringLiteral("pictures of type \"%1\" cannot be written").arg(QString::fromLatin1(format)));
     return format;
-}
-
-// Opens a save beside `path`; nothing replaces the file before commit().
-void openSave(QSaveFile& file, const QString& path)
-{
-    if (!file.open(QIODevice::WriteOnly))
-        throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
-}
-
-void commitSave(QSaveFile& file, const QString& path)
-{
-    if (!file.commit()) throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
 }
 
 void ensureFolder(const QString& path)
@@ -128,13 +117,11 @@ TileSignatures computeSignatures(const QImage& ready)
     return sig;
 }
 
-// Writes the ready picture into a save of readyName, in the format its extension names.
-void saveReadyPicture(QSaveFile& file, const QImage& ready, const QString& readyName, const QByteArray& readyFormat)
+// Writes the ready picture in the format its extension names; the caller commits it.
+void saveReadyPicture(AtomicFileWriter& file, const QImage& ready, const QByteArray& readyFormat)
 {
-    openSave(file, readyName);
     const int quality = (readyFormat == "jpg" || readyFormat == "jpeg") ? kReadyJpegQuality : -1;
-    if (!ready.save(&file, readyFormat.constData(), quality))
-        throwFileError(readyName, QStringLiteral("the picture cannot be written"));
+    file.writePicture(ready, readyFormat.constData(), quality);
 }
 
 // The bytes of the stored library `libName` with tile id's signatures replaced, or nothing when
@@ -164,18 +151,17 @@ QByteArray storedWithSignatures(const QString& libName, int id, const ShortStrin
 void writeTileFiles(const QByteArray& sourceBytes, const QImage& ready, const QString& sourceName,
                     const QString& readyName, const QByteArray& readyFormat, bool sourceIsInput)
 {
-    QSaveFile readyFile(readyName);
-    saveReadyPicture(readyFile, ready, readyName, readyFormat);
-    QSaveFile sourceFile(sourceName);
+    AtomicFileWriter readyFile(readyName);
+    saveReadyPicture(readyFile, ready, readyFormat);
+    std::optional<AtomicFileWriter> sourceFile;
     if (!sourceIsInput) {
-        openSave(sourceFile, sourceName);
-        if (sourceFile.write(sourceBytes) != sourceBytes.size())
-            throwFileError(sourceName, QStringLiteral("cannot be written: %1").arg(sourceFile.errorString()));
+        sourceFile.emplace(sourceName);
+        sourceFile->write(sourceBytes);
     }
-    commitSave(readyFile, readyName);
+    readyFile.commit();
     if (sourceIsInput) return;
     try {
-        commitSave(sourceFile, sourceName);
+        sourceFile->commit();
     } catch (...) {
         QFile::remove(readyName);
         throw;
@@ -245,17 +231,16 @@ void TTilelib::ReplaceReadyPhoto(int id, const QImage& picture)
     const QString libName = TileLibFileName(rootPath());
     const QByteArray stored = storedWithSignatures(libName, id, items[id].FileName, signatures);
     ensureFolder(QFileInfo(readyName).absolutePath());
-    QSaveFile readyFile(readyName);
-    saveReadyPicture(readyFile, ready, readyName, readyFormat);
-    QSaveFile libFile(libName);
+    AtomicFileWriter readyFile(readyName);
+    saveReadyPicture(readyFile, ready, readyFormat);
+    std::optional<AtomicFileWriter> libFile;
     if (!stored.isEmpty()) {
-        openSave(libFile, libName);
-        if (libFile.write(stored) != stored.size())
-            throwFileError(libName, QStringLiteral("cannot be written: %1").arg(libFile.errorString()));
+        libFile.emplace(libName);
+        libFile->write(stored);
     }
-    commitSave(readyFile, readyName);
+    readyFile.commit();
     std::copy(signatures.begin(), signatures.end(), items[id].ICinfo);
-    if (!stored.isEmpty()) commitSave(libFile, libName);
+    if (libFile) libFile->commit();
 }
 
 void TTilelib::BuildPreview() const
@@ -279,8 +264,7 @@ void TTilelib::BuildPreview() const
         }
     }
     const QString target = TileLibPreviewName(rootPath());
-    QSaveFile file(target);
-    openSave(file, target);
-    if (!preview.save(&file, "jpg", kReadyJpegQuality)) throwFileError(target, QStringLiteral("the picture cannot be written"));
-    commitSave(file, target);
+    AtomicFileWriter file(target);
+    file.writePicture(preview, "jpg", kReadyJpegQuality);
+    file.commit();
 }

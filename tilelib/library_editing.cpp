@@ -1,6 +1,6 @@
 #include "tilelib/library_editing.h"
 
-#include "core/progress.h"
+#include "base/progress.h"
 #include "imaging/bitmap_ops.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "tilelib/library_editor_window.h"
 
 #include "app/window_progress.h"
-#include "imaging/color_range_chart.h"
+#include "core/color_range_chart.h"
 #include "tilelib/library_browser_window.h"
 #include "tilelib/library_editing.h"
 #include "tilelib/tile_crop_window.h"

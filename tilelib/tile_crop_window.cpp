@@ -1,6 +1,6 @@
 #include "tilelib/tile_crop_window.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "imaging/bitmap_ops.h"
 #include "tilelib/library_editing.h"

@@ -1,13 +1,13 @@
 // The tile library's file "imagelib.dat", its names and counts, and the list of library folders.
 #include "tilelib/tile_library.h"
 
-#include "core/core_state.h"
-#include "core/errors.h"
+#include "base/paths.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -69,14 +69,11 @@ void TTilelib::SaveTilelib() const
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         throwFileError(folder.isEmpty() ? kLibFileName : folder, QStringLiteral("the library folder does not exist"));
     const QString target = TileLibFileName(folder);
-    // QSaveFile writes a temporary file beside the target and renames it on commit, so a failed
-    // save leaves the previous "imagelib.dat" (or none) rather than a half-written one.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        throwFileError(target, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    // A failed save leaves the previous "imagelib.dat" (or none) rather than a half-written one.
+    AtomicFileWriter file(target);
     const auto& block = static_cast<const TTilelibData&>(*this);
-    if (file.write(reinterpret_cast<const char*>(&block), kTileLibFileSize) != kTileLibFileSize || !file.commit())
-        throwFileError(target, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    file.write(reinterpret_cast<const char*>(&block), kTileLibFileSize);
+    file.commit();
 }
 
 void TTilelib::LoadTilelib(const QString& filename)

@@ -5,7 +5,8 @@
 // The inputs are the sources whose content decides the output; when their digest matches the
 // one stored beside the archives, nothing is redrawn.
 #include "content/archive_extract.h"
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 #include "data/tools/cap_painter.h"
 #include "data/tools/pattern_preview.h"
 #include "patterns/pattern.h"
@@ -120,8 +121,7 @@ int main(int argc, char** argv)
         buildCapLibrary(dir.filePath(QStringLiteral("work-caps")), lib);
         QDir(dir.filePath(QStringLiteral("work-patterns"))).removeRecursively();
         QDir(dir.filePath(QStringLiteral("work-caps"))).removeRecursively();
-        if (!stamp.open(QIODevice::WriteOnly) || stamp.write(digest) != digest.size())
-            throwFileError(stampPath, stamp.errorString());
+        WriteFileAtomically(stampPath, digest);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "corvane_make_content: %s\n", e.what());

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "core/mosaic_project.h"
-#include "core/progress.h"
+#include "base/progress.h"
 #include "core/project_types.h"
-#include "core/random.h"
+#include "base/random.h"
 #include "core/search_context.h"
 #include "tilelib/tile_library.h"
 
