@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "app/window_progress.h"
 #include "core/core_state.h"
+#include "core/render_context.h"
 
 #include <QByteArray>
 #include <QPointF>
@@ -110,9 +111,15 @@ struct AppContext {
     CommandLock commands;
     // Image1 of the main window, where the mosaic is drawn; set when the main window is created.
     PictureTarget* mainPicture = nullptr;
+    // The main window's display scale (device pixels per window unit), taken from its screen by the
+    // main window; pictures shown in windows are sized by it.
+    float mainformScreenScale = 1.0f;
     // TMisc::Open by default; tests record what would be opened.
     std::function<void(const QString&)> openInShell = &TMisc::Open;
 };
+
+// What the windows draw from: the process-wide objects at the main window's display scale.
+inline RenderContext renderContextOf(const AppContext& ctx) { return renderContextOf(ctx.state, ctx.mainformScreenScale); }
 
 inline const QString kNotRenderedMessage = QStringLiteral("Mosaic project not rendered yet!");
 

@@ -56,15 +56,17 @@ void CellEditing::addShortcutsTo(QWidget* w)
     w->addAction(EditRedo);
 }
 
-void CellEditing::edit(QPoint place, const CellTile& tile)
+bool CellEditing::edit(QPoint place, const CellTile& tile)
 {
-    forgetReplacedMosaic();
-    CoreState& st = ctx_.state;
-    // The command checks the place and the tile before it reaches the stack.
-    auto* command = new CellEditCommand(
-        *st.mproject, *st.mtilelib, place, tile, [this](QPoint p) { repaintCell(p); }, cellEditText(place, tile));
-    stack_.push(command);
-    remember();
+    return ctx_.commands.change([&] {
+        forgetReplacedMosaic();
+        CoreState& st = ctx_.state;
+        // The command checks the place and the tile before it reaches the stack.
+        auto* command = new CellEditCommand(
+            *st.mproject, *st.mtilelib, place, tile, [this](QPoint p) { repaintCell(p); }, cellEditText(place, tile));
+        stack_.push(command);
+        remember();
+    });
 }
 
 QPoint CellEditing::cellAtPress(QPointF position) const
@@ -81,25 +83,29 @@ void CellEditing::repaintCell(QPoint place)
     const CoreState& st = ctx_.state;
     const double scale = st.mproject->cfg.PreviewScale;
     const TCell& cell = cellAt(*st.mproject, place);
-    RepaintViewArea(renderContextOf(st), picture->bitmap(), viewDrawMode(picture->bitmap()), scale,
+    RepaintViewArea(renderContextOf(ctx_), picture->bitmap(), viewDrawMode(picture->bitmap()), scale,
                     cellReach(st.mproject->cfg, cell, scale));
     picture->bitmapChanged();
 }
 
 void CellEditing::undo()
 {
-    forgetReplacedMosaic();
-    if (ctx_.commands.busy() || !stack_.canUndo()) return;
-    stack_.undo();
-    remember();
+    ctx_.commands.change([this] {
+        forgetReplacedMosaic();
+        if (!stack_.canUndo()) return;
+        stack_.undo();
+        remember();
+    });
 }
 
 void CellEditing::redo()
 {
-    forgetReplacedMosaic();
-    if (ctx_.commands.busy() || !stack_.canRedo()) return;
-    stack_.redo();
-    remember();
+    ctx_.commands.change([this] {
+        forgetReplacedMosaic();
+        if (!stack_.canRedo()) return;
+        stack_.redo();
+        remember();
+    });
 }
 
 void CellEditing::forgetReplacedMosaic()

@@ -23,9 +23,10 @@ public:
     // Adds the "Edit" menu with "Undo" and "Redo" to the main window `main` (ctx.windows.Form1).
     CellEditing(AppContext& ctx, QWidget* main);
 
-    // Puts `tile` into the cell at `place` as one undo step and repaints the cell. Throws
-    // CorvaneError, changing nothing, when the place names no cell or the tile is not in the library.
-    void edit(QPoint place, const CellTile& tile);
+    // Puts `tile` into the cell at `place` as one undo step and repaints the cell; false, changing
+    // nothing, while a long operation holds the project. Throws CorvaneError, changing nothing, when
+    // the place names no cell or the tile is not in the library.
+    bool edit(QPoint place, const CellTile& tile);
     // The cell a press on the main window's mosaic at picture coordinates hits (column, row; row -1
     // an addon cell); (-1, -1) when it hits none, or while a long operation makes or draws the cells.
     QPoint cellAtPress(QPointF position) const;

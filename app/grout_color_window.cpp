@@ -99,7 +99,7 @@ void GroutColorWindow::apply()
     CommandLock::Hold hold(ctx_.commands);
     QProgressBar* bar = ctx_.windows.Form1 ? ctx_.windows.Form1->ProgressBar_mainform : nullptr;
     WindowProgress progress(bar);
-    RenderView(renderContextOf(st), kDrawTilePhotos, *ctx_.mainPicture, st.mproject->cfg.PreviewScale, progress);
+    RenderView(renderContextOf(ctx_), kDrawTilePhotos, *ctx_.mainPicture, st.mproject->cfg.PreviewScale, progress);
     if (bar) bar->setValue(0);
     ctx_.mainPicture->bitmapChanged();
 }

@@ -92,7 +92,7 @@ MainWindow::MainWindow(AppContext& ctx)
     buildMenu();
     buildShortcuts();
 
-    ctx_.state.mainformScreenScale = float(Image1->devicePixelRatioF());
+    ctx_.mainformScreenScale = float(Image1->devicePixelRatioF());
     setZoomValue(kZoomInitial);
     onZoomChanged(TrackBar1->value());
 }
@@ -333,7 +333,7 @@ void MainWindow::SetMainViewMode(int drawMode)
 {
     CommandLock::Hold hold(ctx_.commands);
     WindowProgress progress(ProgressBar_mainform);
-    RenderView(renderContextOf(ctx_.state), drawMode, mainPicture_, ctx_.state.mproject->cfg.PreviewScale, progress);
+    RenderView(renderContextOf(ctx_), drawMode, mainPicture_, ctx_.state.mproject->cfg.PreviewScale, progress);
     ProgressBar_mainform->setValue(0);
     mainPicture_.bitmapChanged();
 }
@@ -350,7 +350,7 @@ void MainWindow::showTileIds(int drawMode)
 
 void MainWindow::newMosaic()
 {
-    ctx_.state.mainformScreenScale = float(Image1->devicePixelRatioF());
+    ctx_.mainformScreenScale = float(Image1->devicePixelRatioF());
     if (ctx_.hooks.showWizard) ctx_.hooks.showWizard();
 }
 
@@ -371,7 +371,7 @@ void MainWindow::OpenProject(const QString& file)
     OverviewWindow* overview = ctx_.windows.foverview;
     if (overview) overview->showWithProject();
     WindowProgress progress(overview ? overview->Overview_pbar1 : ProgressBar_mainform);
-    RenderView(renderContextOf(st), kDrawTilePhotos, mainPicture_, st.mproject->cfg.PreviewScale, progress);
+    RenderView(renderContextOf(ctx_), kDrawTilePhotos, mainPicture_, st.mproject->cfg.PreviewScale, progress);
     mainPicture_.bitmapChanged();
     if (overview) overview->CopyMainViewToOverview();
     st.mproject->Rendered = true;

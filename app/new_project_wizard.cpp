@@ -169,7 +169,7 @@ void NewProjectWizard::DrawShapeSample()
 {
     const TprojectCFG& cfg = ctx_.state.mproject->cfg;
     if (!(cfg.CellWdf * cfg.CellHtf > 0)) return;
-    const float s = ctx_.state.mainformScreenScale;
+    const float s = ctx_.mainformScreenScale;
     QImage sample(int(Image_ShapeSample->pictureSize().width() * s), int(Image_ShapeSample->pictureSize().height() * s),
                   QImage::Format_ARGB32);
     DrawTileSample(sample, float(cfg.CellWdf), float(cfg.CellHtf), CurrentTileShape, s);
@@ -200,7 +200,7 @@ SizeSettings NewProjectWizard::readSizeSettings() const
     s.previewCanvas = rb_canvas8000->isChecked() ? 8000 : rb_canvas6000->isChecked() ? 6000 : 4000;
     // The cell plan is sized by the area it is shown in: the picture itself takes the size of
     // each drawing, which would otherwise feed back into the next one.
-    const float screen = ctx_.state.mainformScreenScale;
+    const float screen = ctx_.mainformScreenScale;
     s.cellPlanWidth = int(ScrollBox_cellpreview->width() * screen);
     s.cellPlanHeight = int(ScrollBox_cellpreview->height() * screen);
     return s;
@@ -227,6 +227,7 @@ CreationInput NewProjectWizard::creationInput() const
     const RenderPageSettings page = readRenderPage();
     in.options = ReadRenderOption(page);
     in.fillEmptyCells = page.fillEmptyCells;
+    in.screenScale = ctx_.mainformScreenScale;
     const QSizeF fitted = fittedPictureSize();
     if (!ctx_.state.mi_org.isNull() && fitted.width() > 0)
         in.cropInPicture = CropRectInPicture(CropRect, ctx_.state.mi_org.width(), float(fitted.width()));

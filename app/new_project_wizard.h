@@ -101,6 +101,7 @@ public:
     void MakeFullSize();
     TRectF CropRect{0, 0, 0, 0};              // logical units of the fitted picture
     CropCornerArray CropCorners{};
+    QImage mi_Zoom;  // mi_org fitted into the crop picture at the display scale; the frame is drawn on it
     // The fitted picture's logical size (W, H).
     QSizeF fittedPictureSize() const;
 

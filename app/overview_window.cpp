@@ -110,7 +110,7 @@ void OverviewWindow::RepaintOverview()
     bmp.fill(Qt::white);
     LB_Progress->setText(QStringLiteral("Draw Start..."));
 
-    const RenderContext rc = renderContextOf(st);
+    const RenderContext rc = renderContextOf(ctx_);
     {
         QPainter painter(&bmp);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);

@@ -39,8 +39,7 @@ QLabel* label(const char* name, const QString& text)
 } // namespace
 
 TilePickerWindow::TilePickerWindow(AppContext& ctx, CellEditing& editing, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), cellEditTileList(*ctx.state.cellEditTileList),
-      ctx_(ctx), editing_(editing)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ctx_(ctx), editing_(editing)
 {
     setObjectName(QStringLiteral("fCellEditor"));
     setWindowTitle(kCaption);
@@ -165,8 +164,8 @@ void TilePickerWindow::ShowPickerStrip()
 void TilePickerWindow::pressStrip(QPointF position)
 {
     const int i = pickerEntryAt(position.x(), ScrollBar_cellpicker->value(), cellEditTileList.Count);
-    if (i < 0 || PickerCell.x() < 0 || ctx_.commands.busy()) return;
-    editing_.edit(PickerCell, pickerChoice(*ctx_.state.mproject, PickerCell, cellEditTileList.Tiles[i]));
+    if (i < 0 || PickerCell.x() < 0) return;
+    if (!editing_.edit(PickerCell, pickerChoice(*ctx_.state.mproject, PickerCell, cellEditTileList.Tiles[i]))) return;
     ShowPickerCellInfo(PickerCell.x(), PickerCell.y());
 }
 

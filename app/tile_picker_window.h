@@ -46,7 +46,7 @@ public:
 
     QPoint PickerCell{-1, -1};
     bool pickerReady = false;
-    TGoodTileList& cellEditTileList;
+    TGoodTileList cellEditTileList;  // the candidates the strip shows, best first
 
     QGroupBox* GroupBoxCellInfo;   // "Cell Info"
     PictureView* Image1;           // the cell's card

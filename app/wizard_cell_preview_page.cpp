@@ -67,5 +67,5 @@ void NewProjectWizard::onCellPreviewPressed(QPointF)
     // Cells are not split by a press: the plan is only drawn again.
     TMosaicProject& project = *ctx_.state.mproject;
     NullProgress none;
-    RenderView(renderContextOf(ctx_.state), CellPreviewDrawMode, cellPreviewTarget_, project.cfg.CellPlanScale, none);
+    RenderView(renderContextOf(ctx_), CellPreviewDrawMode, cellPreviewTarget_, project.cfg.CellPlanScale, none);
 }

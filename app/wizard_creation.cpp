@@ -39,9 +39,9 @@ void NewProjectWizard::RunCellPreview(int mode)
     WindowProgress progress(pbar2);
     const TprojectCFG& cfg = ctx_.state.mproject->cfg;
     if (mode == 0)
-        RenderView(renderContextOf(ctx_.state), CellPreviewDrawMode, cellPreviewTarget_, cfg.CellPlanScale, progress);
+        RenderView(renderContextOf(ctx_), CellPreviewDrawMode, cellPreviewTarget_, cfg.CellPlanScale, progress);
     else if (mode == 1)
-        RenderView(renderContextOf(ctx_.state), CellPreviewDrawMode, mainPicture(), cfg.PreviewScale, progress);
+        RenderView(renderContextOf(ctx_), CellPreviewDrawMode, mainPicture(), cfg.PreviewScale, progress);
     qCDebug(lcWizard) << "NPA_Drawed";
     Label_timecost1->setText(Label_timecost1->text() + QStringLiteral("  Draw") + milliseconds(RenderStopwatch.elapsed()));
     RenderStopwatch.invalidate();
@@ -52,7 +52,7 @@ void NewProjectWizard::PrepareAndSearch()
     CommandLock::Hold hold(ctx_.commands);
     CreationTimes times;
     WindowProgress progress(pbar1);
-    ::PrepareAndSearch(ctx_.state, creationInput(), progress, times);
+    ::PrepareAndSearch(ctx_.state, creationInput(), progress, times).applyTo(ctx_.state);
     Image_maincropPV->setBitmap(ctx_.state.mi_crop);
     Label_timecost2->setText(Label_timecost2->text() + QStringLiteral("ReadColor") + milliseconds(times.readColors) +
                              QStringLiteral("  Render") + milliseconds(times.search));

@@ -89,10 +89,10 @@ void NewProjectWizard::LoadMainImageFromStream(const QByteArray& bytes)
 void NewProjectWizard::showMainPicture()
 {
     CoreState& st = ctx_.state;
-    const float s = st.mainformScreenScale;
-    if (!st.mi_Zoom.isNull()) st.mi_Zoom.fill(Qt::white);
-    FitBitmap(st.mi_org, st.mi_Zoom, int(Img_maincrop->width() * s), int(Img_maincrop->height() * s));
-    QImage shown = st.mi_Zoom;
+    const float s = ctx_.mainformScreenScale;
+    if (!mi_Zoom.isNull()) mi_Zoom.fill(Qt::white);
+    FitBitmap(st.mi_org, mi_Zoom, int(Img_maincrop->width() * s), int(Img_maincrop->height() * s));
+    QImage shown = mi_Zoom;
     shown.setDevicePixelRatio(s);
     Img_maincrop->setPicture(shown);
     npa_mainimageOV->setBitmap(shown);

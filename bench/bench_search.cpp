@@ -103,7 +103,7 @@ struct Outcome {
 
 template <typename Search>
 double timedRun(TMosaicProject& project, TTilelib& lib, const std::vector<TCell>& sampled, Search&& search,
-                Outcome& outcome)
+                Outcome& outcome, bool wideVectors = true)
 {
     for (int r = 0; r < kGridSide; ++r)
         for (int col = 0; col < kGridSide; ++col) project.Cells[r][col] = sampled[r * kGridSide + col];
@@ -112,7 +112,7 @@ double timedRun(TMosaicProject& project, TTilelib& lib, const std::vector<TCell>
     const TRenderOption opt = DefaultRenderOption();
     RandomGenerator rng(kSeed);
     NullProgress progress;
-    const SearchContext ctx{project, lib, opt, rng, progress};
+    const SearchContext ctx{project, lib, opt, rng, progress, wideVectors};
 
     const double start = threadCpuMs();
     search(ctx);
@@ -152,9 +152,7 @@ int main(int argc, char** argv)
 
     Outcome plain, fast, baseline;
     const double referenceMs = timedRun(*project, *lib, sampled, reference::Search_withoptions, plain);
-    allowWideVectors(false);
-    const double baselineMs = timedRun(*project, *lib, sampled, Search_withoptions, baseline);
-    allowWideVectors(true);
+    const double baselineMs = timedRun(*project, *lib, sampled, Search_withoptions, baseline, false);
     const double fastMs = timedRun(*project, *lib, sampled, Search_withoptions, fast);
 
     int filled = 0;

@@ -193,9 +193,10 @@ int runMosaic(CliContext& ctx, const QStringList& args)
         if (c[2] <= 0 || c[3] <= 0) throw UsageError(QStringLiteral("--crop needs a positive width and height"));
         in.cropInPicture = {float(c[0]), float(c[1]), float(c[0] + c[2]), float(c[1] + c[3])};
     } else {
-        FitBitmap(st.mi_org, st.mi_Zoom, kCropViewWidth, kCropViewHeight);
-        const TRectF frame = AutoCropRect(st.mi_Zoom.width(), st.mi_Zoom.height(), st.mproject->cfg.WidthPx, st.mproject->cfg.HeightPx);
-        in.cropInPicture = CropRectInPicture(frame, st.mi_org.width(), st.mi_Zoom.width());
+        QImage fitted;
+        FitBitmap(st.mi_org, fitted, kCropViewWidth, kCropViewHeight);
+        const TRectF frame = AutoCropRect(fitted.width(), fitted.height(), st.mproject->cfg.WidthPx, st.mproject->cfg.HeightPx);
+        in.cropInPicture = CropRectInPicture(frame, st.mi_org.width(), fitted.width());
     }
     const qint64 loadMs = watch.elapsed();
 

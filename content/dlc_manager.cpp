@@ -38,10 +38,13 @@ RemoteList fetchRemoteList(const QString& server, const QString& tempFile, bool 
         return {};
     }
     const QString url = RemoteListUrl(server);
-    QString why;
-    if (UrlReachable(url)) {
-        if (DownloadFile(url, tempFile, progress, &why, IniFile::kMaxBytes)) return {true, readList(tempFile, tell)};
-        tell(kMsgDownloadFailed + QLatin1Char('\n') + why);
+    if (UrlReachable(url, progress)) {
+        try {
+            DownloadFile(url, tempFile, progress, IniFile::kMaxBytes);
+            return {true, readList(tempFile, tell)};
+        } catch (const CorvaneError& e) {
+            tell(kMsgDownloadFailed + QLatin1Char('\n') + e.message());
+        }
     }
     tell(hasLocal ? kMsgLocalOnly : kMsgNoList);
     return {};
@@ -103,8 +106,11 @@ DlcInstallResult DownloadAndInstallPack(const TdlcItem& item, const CorePaths& p
     } else if (item.url.isEmpty()) {
         tell(kMsgDownloadFailed + QStringLiteral("\nNo DLC server address is set (CORVANE_CONTENT_URL)."));
     } else {
-        QString why;
-        if (!DownloadFile(item.url, item.LocalFile, progress, &why, item.size)) tell(kMsgDownloadFailed + QLatin1Char('\n') + why);
+        try {
+            DownloadFile(item.url, item.LocalFile, progress, item.size);
+        } catch (const CorvaneError& e) {
+            tell(kMsgDownloadFailed + QLatin1Char('\n') + e.message());
+        }
     }
     progress.setValue(0);
     progress.setLabel(QStringLiteral("Done"));

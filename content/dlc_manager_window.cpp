@@ -145,10 +145,12 @@ void DownloaderWindow::selectEntry(int row)
     lb_dlc_localname->setText(item.usable() ? item.LocalFile : item.refusal);
     const qint64 size = LocalFileSize(item.LocalFile);
     lb_dlc_size->setText(size >= 0 ? QString::number(size) : QStringLiteral("Unavailable"));
-    // The probe runs an event loop; the list stays still meanwhile so no second probe nests in it.
+    // The window handles events while the probe waits; the list stays still meanwhile so no second
+    // probe starts under it.
     {
         Transfer probe(*this);
-        lb_access->setText(UrlReachable(item.url) ? QStringLiteral("Available") : QStringLiteral("Unavailable "));
+        WindowProgress alive(nullptr);
+        lb_access->setText(UrlReachable(item.url, alive) ? QStringLiteral("Available") : QStringLiteral("Unavailable "));
     }
     lb_progress->setText(item.url);
     lb_remotesize->setText(QString::number(item.size));

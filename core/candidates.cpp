@@ -133,7 +133,7 @@ ColourError colourError(const TimgColorInfo& source, const TimgColorInfo& tile)
 void GetGoodTileList(const SearchContext& ctx, const TCell& cell, TGoodTileList& gtl, bool bypassAC)
 {
     gtl.clear();
-    const PackedTiles tiles(ctx.lib);
+    const PackedTiles tiles(ctx.lib, ctx.wideVectors);
     uint8_t eligible[kTileSlots];
     for (int t = 0; t < tiles.count(); ++t)
         eligible[t] = ctx.lib.ItemEnable[t] && (bypassAC || TileAvailabilityCheck(ctx, cell, t));

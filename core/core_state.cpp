@@ -1,7 +1,6 @@
 #include "core/core_state.h"
 
 #include "base/errors.h"
-#include "core/good_tile_list.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -41,8 +40,6 @@ CoreState::CoreState(const QString& appDir, const QString& userDir)
       mproject(std::make_unique<TMosaicProject>()),
       mtilelib(std::make_unique<TTilelib>()),
       edittilelib(std::make_unique<TTilelib>()),
-      searchTileList(std::make_unique<TGoodTileList>()),
-      cellEditTileList(std::make_unique<TGoodTileList>()),
       RenderOption(DefaultRenderOption())
 {
     random.seedFromClock();

@@ -29,9 +29,6 @@ struct CorePaths {
     static CorePaths startup(const QString& appDir, const QString& userDir = {});
 };
 
-// Which search list a caller fills; TGoodTileList is defined with the candidate lists.
-class TGoodTileList;
-
 struct CoreState {
     // Seeds the generator from the clock, computes the paths and creates the user's folders,
     // then the project, the two libraries and the empty bitmaps.
@@ -43,10 +40,7 @@ struct CoreState {
     std::unique_ptr<TMosaicProject> mproject;
     std::unique_ptr<TTilelib> mtilelib;     // the current project's library
     std::unique_ptr<TTilelib> edittilelib;  // the library windows' working library
-    std::unique_ptr<TGoodTileList> searchTileList;
-    std::unique_ptr<TGoodTileList> cellEditTileList;
     QImage mi_org;       // main picture as loaded
-    QImage mi_Zoom;      // the wizard's display copy
     QImage mi_crop;      // framed part at half the preview-canvas resolution; cells sample it
     double mi_cropScale = 0;  // width of mi_crop / WidthPx
     QImage overviewBmp;
@@ -56,5 +50,4 @@ struct CoreState {
     // them in their sampled colour. A choice of the wizard, not part of the stored options.
     bool FillEmptyCells = false;
     TWorkplanCfg WorkplanCfg;
-    float mainformScreenScale = 1.0f;
 };

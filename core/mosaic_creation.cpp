@@ -110,33 +110,33 @@ void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes&
     project.SizeChanged = false;
 }
 
-void PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times)
+SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times)
 {
     QElapsedTimer watch;
     watch.start();
     TMosaicProject& project = *state.mproject;
-    state.RenderOption = input.options;
-    state.FillEmptyCells = input.fillEmptyCells;
+    const SearchDecision decision{input.options, input.fillEmptyCells};
     DrawGroupShapes(project.patterncfg, state.CellShapeMask);
     state.mtilelib->ZeroUsecount();
     project.cell_ClearTileID();
     cutMainPicture(state, input);
     project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
     times.readColors = watch.restart();
-    const SearchContext ctx{project, *state.mtilelib, state.RenderOption, state.random, progress};
+    const SearchContext ctx{project, *state.mtilelib, decision.options, state.random, progress};
     Search_withoptions(ctx);
     project.Rendered = true;
     times.search = watch.elapsed();
+    return decision;
 }
 
 void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& mainPicture, Progress& progress,
                    CreationTimes& times, const FinalRenderTuning& tuning)
 {
     SizeUpdate(*state.mproject, input.size);
-    PrepareAndSearch(state, input, progress, times);
+    PrepareAndSearch(state, input, progress, times).applyTo(state);
     state.mproject->cfg.PreviewBMPsize = input.size.previewCanvas;
     state.mproject->MainSize_Update();
-    times.render = RenderView(renderContextOf(state), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale,
+    times.render = RenderView(renderContextOf(state, input.screenScale), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale,
                               progress, tuning);
 }
 

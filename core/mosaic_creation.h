@@ -47,6 +47,21 @@ struct CreationInput {
     TRenderOption options;        // the "Render Option" page
     TRectF cropInPicture{};       // the crop frame in pixels of mi_org
     bool fillEmptyCells = false;  // "Fill by Original Cell Color": becomes CoreState::FillEmptyCells
+    float screenScale = 1.0f;     // display scale of the picture the mosaic is drawn into
+};
+
+// What PrepareAndSearch decided beyond the cells: the options the search ran with and whether the
+// photo mosaic paints cells without a tile. The caller makes them the session's, so that later
+// renders and saves follow the search.
+struct SearchDecision {
+    TRenderOption options;
+    bool fillEmptyCells = false;
+
+    void applyTo(CoreState& state) const
+    {
+        state.RenderOption = options;
+        state.FillEmptyCells = fillEmptyCells;
+    }
 };
 
 // Milliseconds of each stage, as the wizard's time labels show them.
@@ -61,10 +76,12 @@ struct CreationTimes {
 
 // Lays the cells out and samples their colours (grid and addon cells); clears SizeChanged.
 void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes& times);
-// Options (with FillEmptyCells), shape masks, zeroed use counts, cleared tiles, the cut, the grid
-// colours, the search; sets Rendered.
-void PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times);
-// SizeUpdate, PrepareAndSearch, then the photo mosaic at the preview canvas size into `mainPicture`.
+// Shape masks, zeroed use counts, cleared tiles, the cut, the grid colours, the search with the
+// input's options; sets Rendered. Returns the options and the fill rule for the caller to apply.
+[[nodiscard]] SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress,
+                                              CreationTimes& times);
+// SizeUpdate, PrepareAndSearch (its decision applied), then the photo mosaic at the preview canvas
+// size into `mainPicture`.
 void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& mainPicture, Progress& progress,
                    CreationTimes& times, const FinalRenderTuning& tuning = {});
 // " Create Mosaic >>>": every library tile enabled, the layout repeated when the size changed,

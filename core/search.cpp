@@ -78,7 +78,7 @@ void checkLayoutCapacity(const TprojectCFG& cfg)
 
 SearchSession::SearchSession(const SearchContext& ctx)
     : ctx_((checkLayoutCapacity(ctx.project.cfg), ctx)),
-      tiles_(ctx.lib),
+      tiles_(ctx.lib, ctx.wideVectors),
       available_(static_cast<size_t>(tiles_.count())),
       eligible_(available_.size())
 {

@@ -14,6 +14,9 @@ struct SearchContext {
     const TRenderOption& opt;
     RandomGenerator& rng;
     Progress& progress;
+    // The ranking runs on the wider vectors when the processor has them; false keeps it to the
+    // baseline instruction set (a benchmark of both). The results are the same.
+    bool wideVectors = true;
 };
 
 // Throws CorvaneError when Vcc, Hcc or AddonTilesCount exceed the cell arrays, which every pass

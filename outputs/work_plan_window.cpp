@@ -172,7 +172,7 @@ void WorkPlanWindow::Page1Click()
     const int column = ClampWorkPlanPageIndex(pageNumber(Edit2), cfg.HorzPageCount);
     CommandLock::Hold hold(ctx_.commands);
     WindowProgress progress(ProgressBar1);
-    showPage(DrawWorkPlanPage(renderContextOf(ctx_.state), cfg, column, row, drawMode(), progress));
+    showPage(DrawWorkPlanPage(renderContextOf(ctx_), cfg, column, row, drawMode(), progress));
 }
 
 void WorkPlanWindow::Button3Click()
@@ -184,7 +184,7 @@ void WorkPlanWindow::Button3Click()
     WindowProgress progress(ProgressBar1);
     QImage last;
     const auto show = qScopeGuard([&] { if (!last.isNull()) showPage(last); });
-    OutputAllWorkPlanPages(renderContextOf(ctx_.state), ctx_.state.WorkplanCfg, drawMode(), folder, progress, &last);
+    OutputAllWorkPlanPages(renderContextOf(ctx_), ctx_.state.WorkplanCfg, drawMode(), folder, progress, &last);
 }
 
 void WorkPlanWindow::outputPdf()
@@ -197,7 +197,7 @@ void WorkPlanWindow::outputPdf()
     if (file.isEmpty()) return;
     CommandLock::Hold hold(ctx_.commands);
     WindowProgress progress(ProgressBar1);
-    WriteWorkPlanPdf(renderContextOf(ctx_.state), ctx_.state.WorkplanCfg, drawMode(), file, progress);
+    WriteWorkPlanPdf(renderContextOf(ctx_), ctx_.state.WorkplanCfg, drawMode(), file, progress);
 }
 
 void WorkPlanWindow::TrackBar1Change(int value)

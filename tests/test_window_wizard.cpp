@@ -242,7 +242,7 @@ private slots:
         world->files.choose(file);
         w->bt_loadPicture->click();
         QCOMPARE(world->files.asked.last().filter, NewProjectWizard::kOpenFilter);
-        QCOMPARE(world->core().mi_Zoom.size(), QSize(541, 406));
+        QCOMPARE(w->mi_Zoom.size(), QSize(541, 406));
         QCOMPARE(w->lb_miSize->text(), QStringLiteral("File Size 4000x3000 pixels"));
 
         // The square mosaic's automatic frame: 0.9 x 406 units, centred.
@@ -333,7 +333,7 @@ private slots:
         world->files.choose(tiff);
         w->bt_loadPicture->click();
         QCOMPARE(st.mi_org.size(), QSize(300, 100));
-        QCOMPARE(st.mi_Zoom.size(), QSize(617, 205));
+        QCOMPARE(w->mi_Zoom.size(), QSize(617, 205));
         QCOMPARE(w->npa_mainimageOV->bitmap().size(), QSize(617, 205));
 
         // A picture file dropped on the main window becomes the main picture.
@@ -347,7 +347,7 @@ private slots:
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(main, &drop);
         QCOMPARE(st.mi_org.size(), QSize(200, 400));
-        QCOMPARE(st.mi_Zoom.size(), QSize(203, 406));
+        QCOMPARE(w->mi_Zoom.size(), QSize(203, 406));
     }
 
     void priorityPageAndQuickSaveWorkWhileHidden()
