@@ -1,6 +1,7 @@
 // What every window receives: the process-wide objects, the message and file-dialog interfaces,
-// the `--advanced` flag, the other windows, the main window's mosaic picture, the lock of the
-// commands that change the project, and the hooks through which windows built later join in.
+// the `--advanced` flag, the other windows, the main window's mosaic picture and display scale, and
+// the gate of the commands that change the project. Windows that ask something of others emit
+// signals, which the shell (app/startup.cpp) connects.
 #pragma once
 
 #include "app/file_chooser.h"
@@ -64,25 +65,6 @@ struct AppWindows {
     ExtractWindow* funzipper = nullptr;            // 21 "Package Extract"
 };
 
-// Start-up steps and commands that belong to windows built apart from the shell. A hook left
-// empty is skipped.
-struct AppHooks {
-    // Fills the wizard's library and pattern lists (loads the first library into mtilelib and a
-    // pattern into mproject.patterncfg) when not filled yet; start-up runs it before opening a project.
-    std::function<void()> fillWizardLists;
-    // Loads an embedded picture (PNG bytes) as the wizard's main picture.
-    std::function<void(const QByteArray& picture)> loadDefaultPicture;
-    // "New" / "New Mosaic": shows the wizard with the main window as parent.
-    std::function<void()> showWizard;
-    // A press on the mosaic while PickMode is set (tile picker) / while PenMode is set (tile pen),
-    // at picture coordinates.
-    std::function<void(QPointF)> pickCell;
-    std::function<void(QPointF)> penCell;
-    // The start screen's "Free DLC": shows the content-pack window with the main window as parent
-    // and loads the pack list.
-    std::function<void()> showContentPacks;
-};
-
 // Hands a folder, file or web address to the desktop (the shell's "open"). A relative path is
 // taken from the program's folder. Reports nothing when the desktop cannot open it.
 struct TMisc {
@@ -106,7 +88,6 @@ struct AppContext {
     // `corvane --advanced`: every control the layout hides is shown.
     const bool advanced;
     AppWindows windows;
-    AppHooks hooks;
     // The commands that change the project or its library; held while a long operation runs.
     CommandLock commands;
     // Image1 of the main window, where the mosaic is drawn; set when the main window is created.

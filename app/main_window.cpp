@@ -310,11 +310,10 @@ void MainWindow::onZoomChanged(int value)
 
 void MainWindow::onPicturePressed(QPointF position)
 {
-    if (PickMode) {
-        if (ctx_.hooks.pickCell) runCommand(ctx_.messages, [&] { ctx_.hooks.pickCell(position); });
-    } else if (PenMode) {
-        if (ctx_.hooks.penCell) runCommand(ctx_.messages, [&] { ctx_.hooks.penCell(position); });
-    }
+    if (PickMode)
+        emit pickPressed(position);
+    else if (PenMode)
+        emit penPressed(position);
 }
 
 void MainWindow::setProjectFolder(const QString& folder)
@@ -351,7 +350,7 @@ void MainWindow::showTileIds(int drawMode)
 void MainWindow::newMosaic()
 {
     ctx_.mainformScreenScale = float(Image1->devicePixelRatioF());
-    if (ctx_.hooks.showWizard) ctx_.hooks.showWizard();
+    emit newMosaicRequested();
 }
 
 void MainWindow::openProjectCommand()

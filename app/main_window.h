@@ -100,6 +100,12 @@ signals:
     void closed();
     // The window was shown for the first time (start-up steps 5 to 9 follow, queued).
     void firstShown();
+    // "New" / "New Mosaic": the wizard is asked for.
+    void newMosaicRequested();
+    // A press on the mosaic at picture coordinates while PickMode (tile picker) or PenMode (tile
+    // pen) is set.
+    void pickPressed(QPointF position);
+    void penPressed(QPointF position);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -77,11 +77,6 @@ NewProjectWizard::NewProjectWizard(AppContext& ctx, QWidget* parent)
         main->setAcceptDrops(true);
         main->installEventFilter(this);
     }
-    ctx_.hooks.fillWizardLists = [this] {
-        if (!listsFilled_) InitWizardLists();
-    };
-    ctx_.hooks.loadDefaultPicture = [this](const QByteArray& picture) { LoadMainImageFromStream(picture); };
-    ctx_.hooks.showWizard = [this] { showWizard(); };
 }
 
 NewProjectWizard::~NewProjectWizard()

@@ -53,8 +53,8 @@ public:
                      kPagePriority };
 
     // Builds every page as a window of the main window `parent`, sets the cell-preview draw mode
-    // to 10, registers itself as ctx.windows.fnewprojectADV and fills the start-up and "New"
-    // hooks. Nothing is read from disk until InitWizardLists.
+    // to 10 and registers itself as ctx.windows.fnewprojectADV. Nothing is read from disk until
+    // InitWizardLists.
     NewProjectWizard(AppContext& ctx, QWidget* parent);
     ~NewProjectWizard() override;
 

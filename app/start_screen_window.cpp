@@ -82,7 +82,7 @@ StartScreenWindow::StartScreenWindow(AppContext& ctx, QWidget* parent)
     connect(ButtonVisitForum, &QPushButton::clicked, this, [this] { ctx_.openInShell(kForumAddress); });
     connect(ButtonFreeDLC, &QPushButton::clicked, this, [this] {
         hide();
-        if (ctx_.hooks.showContentPacks) runCommand(ctx_.messages, ctx_.hooks.showContentPacks);
+        emit contentPacksRequested();
     });
 }
 

@@ -61,6 +61,7 @@ Program::Program(CoreState& state, Messages& messages, FileChooser& files, const
     main_ = std::make_unique<MainWindow>(ctx_);
     openAtFirstShow_ = !options_.startFile.isEmpty();
     createWindows();
+    connectWindows();
     // Queued, so whatever else follows the first show (the start-up time report) happens first.
     QObject::connect(main_.get(), &MainWindow::firstShown, main_.get(), [this] { runFirstShow(); },
                      Qt::QueuedConnection);
@@ -101,6 +102,32 @@ void Program::createWindows()
     new ExtractWindow(ctx_, parent);        // 21 funzipper "Package Extract"
 }
 
+// Each window asks for what lies beyond it by a signal; the shell answers it here. A receiver's
+// error is shown by the general error handler.
+void Program::connectWindows()
+{
+    const AppWindows& w = ctx_.windows;
+    MainWindow* main = main_.get();
+    NewProjectWizard* wizard = w.fnewprojectADV;
+    QObject::connect(main, &MainWindow::newMosaicRequested, wizard, &NewProjectWizard::showWizard);
+    QObject::connect(this, &Program::defaultPictureChosen, wizard, [this, wizard](const QByteArray& picture) {
+        runCommand(ctx_.messages, [&] { wizard->LoadMainImageFromStream(picture); });
+    });
+
+    TilePickerWindow* picker = w.fCellEditor;
+    QObject::connect(main, &MainWindow::pickPressed, picker,
+                     [this, picker](QPointF p) { runCommand(ctx_.messages, [&] { picker->pickAt(p); }); });
+    QObject::connect(picker, &TilePickerWindow::pickModeChanged, main, [main](bool on) { main->PickMode = on; });
+    TilePenWindow* pen = w.ftilepen;
+    QObject::connect(main, &MainWindow::penPressed, pen,
+                     [this, pen](QPointF p) { runCommand(ctx_.messages, [&] { pen->penAt(p); }); });
+    QObject::connect(pen, &TilePenWindow::penModeChanged, main, [main](bool on) { main->PenMode = on; });
+
+    DownloaderWindow* packs = w.Fdownloader;
+    QObject::connect(w.fstartscreen, &StartScreenWindow::contentPacksRequested, packs,
+                     [this, packs] { runCommand(ctx_.messages, [packs] { packs->showAndLoad(); }); });
+}
+
 void Program::runFirstShow()
 {
     if (firstShowStarted_) return;
@@ -120,7 +147,10 @@ void Program::runFirstShow()
     WindowProgress::processEventsOnce();
 
     // 7: the wizard's lists; this selects a library and a pattern, which opening a project replaces.
-    if (ctx_.hooks.fillWizardLists) runCommand(ctx_.messages, ctx_.hooks.fillWizardLists);
+    if (NewProjectWizard* wizard = ctx_.windows.fnewprojectADV)
+        runCommand(ctx_.messages, [wizard] {
+            if (!wizard->listsFilled()) wizard->InitWizardLists();
+        });
 
     // 8 and 9: the command-line project, or a random embedded picture for the wizard.
     if (openAtFirstShow_) {
@@ -130,10 +160,9 @@ void Program::runFirstShow()
     } else if (!defaultPictureDone_) {
         defaultPictureDone_ = true;
         const int n = ctx_.state.random.Random(3) + 1;
-        if (ctx_.hooks.loadDefaultPicture)
-            runCommand(ctx_.messages, [&] {
-                ctx_.hooks.loadDefaultPicture(resources(QStringLiteral("pngimage_%1").arg(n)));
-            });
+        QByteArray picture;
+        runCommand(ctx_.messages, [&] { picture = resources(QStringLiteral("pngimage_%1").arg(n)); });
+        emit defaultPictureChosen(picture);
     }
     firstShowDone_ = true;
     if (afterFirstShow) afterFirstShow();

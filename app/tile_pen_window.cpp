@@ -50,14 +50,13 @@ TilePenWindow::TilePenWindow(AppContext& ctx, CellEditing& editing, QWidget* par
         main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btPen"), QStringLiteral("Pen"), [this] { pen(); },
                              CommandGate::Rendered);
     }
-    ctx_.hooks.penCell = [this](QPointF position) { penAt(position); };
 }
 
 void TilePenWindow::pen()
 {
     FillTilePenList();
     showCentredInFront(this);
-    if (auto* main = ctx_.windows.Form1) main->PenMode = true;
+    emit penModeChanged(true);
 }
 
 void TilePenWindow::FillTilePenList()
@@ -97,5 +96,5 @@ void TilePenWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     // Hiding the pen ends pen mode; a hide the system makes (the main window minimised) does not.
     if (event->spontaneous()) return;
-    if (auto* main = ctx_.windows.Form1) main->PenMode = false;
+    emit penModeChanged(false);
 }

@@ -18,7 +18,7 @@ public:
     inline static const QString kCaption = QStringLiteral("Tile Pen");
 
     // A tool window in front of the main window `parent`; sets ctx.windows.ftilepen, adds "Pen" to
-    // the main window's "Edit" page and takes the presses on the mosaic in pen mode.
+    // the main window's "Edit" page; the shell hands it the presses on the mosaic in pen mode.
     TilePenWindow(AppContext& ctx, CellEditing& editing, QWidget* parent);
 
     // "Pen": the list filled, the window shown, pen mode on.
@@ -40,6 +40,10 @@ public:
     QListWidget* ListView1;
     PictureView* Image1;       // the chosen tile's card, fitted
     QPushButton* ButtonClose;  // "CLOSE"
+
+signals:
+    // Presses on the mosaic paint with the pen (true, while the pen is open) or no longer do.
+    void penModeChanged(bool on);
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -97,12 +97,11 @@ TilePickerWindow::TilePickerWindow(AppContext& ctx, CellEditing& editing, QWidge
         main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btSelect"), QStringLiteral("Select"),
                              [this] { select(); }, CommandGate::Rendered);
     }
-    ctx_.hooks.pickCell = [this](QPointF position) { pickAt(position); };
 }
 
 void TilePickerWindow::select()
 {
-    if (auto* main = ctx_.windows.Form1) main->PickMode = true;
+    emit pickModeChanged(true);
     pickerReady = true;
     showCentredInFront(this);
 }
@@ -175,5 +174,5 @@ void TilePickerWindow::hideEvent(QHideEvent* event)
     // Closing the picker ends pick mode: presses on the mosaic no longer open it. A hide the
     // system makes (the main window minimised) is not a close.
     if (event->spontaneous()) return;
-    if (auto* main = ctx_.windows.Form1) main->PickMode = false;
+    emit pickModeChanged(false);
 }

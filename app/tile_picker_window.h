@@ -22,7 +22,7 @@ public:
     inline static const QString kCaption = QStringLiteral("Tile Picker");
 
     // A tool window in front of the main window `parent`; sets ctx.windows.fCellEditor, adds
-    // "Select" to the main window's "Edit" page and takes the presses on the mosaic in pick mode.
+    // "Select" to the main window's "Edit" page; the shell hands it the presses on the mosaic in pick mode.
     TilePickerWindow(AppContext& ctx, CellEditing& editing, QWidget* parent);
 
     // "Select": pick mode on, the picker ready and shown.
@@ -56,6 +56,10 @@ public:
     QGroupBox* GroupBoxMatches;    // "Images Match the Cell: n"
     PictureView* Image2;           // the part of the strip in view
     QScrollBar* ScrollBar_cellpicker;
+
+signals:
+    // Presses on the mosaic pick cells (true, while the picker is open) or no longer do.
+    void pickModeChanged(bool on);
 
 protected:
     void hideEvent(QHideEvent* event) override;

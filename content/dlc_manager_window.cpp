@@ -104,7 +104,6 @@ DownloaderWindow::DownloaderWindow(AppContext& ctx, QWidget* parent) : QWidget(p
     });
     connect(ButtonDownload, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { downloadSelected(); }); });
     connect(ButtonExit, &QPushButton::clicked, this, &DownloaderWindow::exitWindow);
-    ctx_.hooks.showContentPacks = [this] { showAndLoad(); };
 }
 
 DownloaderWindow::~DownloaderWindow()

@@ -162,7 +162,8 @@ private slots:
         QFETCH(bool, byFolder);
         ProgramWorld world({byFolder ? QFileInfo(cliProject_).absolutePath() : cliProject_}, user_.path());
         QByteArray defaultPicture;
-        world.ctx().hooks.loadDefaultPicture = [&](const QByteArray& png) { defaultPicture = png; };
+        QObject::connect(world.program.get(), &Program::defaultPictureChosen,
+                         [&](const QByteArray& png) { defaultPicture = png; });
         QVERIFY(world.start());
         QVERIFY(world.messages.shown.isEmpty());
         QVERIFY(world.core().mproject->Rendered);

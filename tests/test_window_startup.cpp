@@ -131,7 +131,8 @@ private slots:
 
         ProgramWorld world({scratch.filePath(argument)}, user_.path());
         QByteArray defaultPicture;
-        world.ctx().hooks.loadDefaultPicture = [&](const QByteArray& png) { defaultPicture = png; };
+        QObject::connect(world.program.get(), &Program::defaultPictureChosen,
+                         [&](const QByteArray& png) { defaultPicture = png; });
         QVERIFY(world.start());
         QVERIFY(!world.core().mproject->Rendered);
         if (refused) {
