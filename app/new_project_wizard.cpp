@@ -1,5 +1,6 @@
 #include "app/new_project_wizard.h"
 
+#include "app/library_lists.h"
 #include "app/main_window.h"
 #include "base/errors.h"
 #include "core/picture_files.h"
@@ -104,6 +105,11 @@ PictureTarget& NewProjectWizard::mainPicture()
 }
 
 // ---- lists, library, pattern ----
+
+void NewProjectWizard::refillLibraryList()
+{
+    if (listsFilled_) RefillLibraryNameList(lb_imgliblist, lb_imgliblist_fullname, ctx_.state.paths);
+}
 
 void NewProjectWizard::InitWizardLists()
 {

@@ -67,6 +67,9 @@ public:
     // takes CurrentTileShape from the pattern, draws the shape sample and runs SizeUpdate. Throws
     // what loading the library or pattern throws.
     void InitWizardLists();
+    // The library list filled again from the library folders, keeping the library selected in it;
+    // nothing is loaded. Nothing before the lists were first filled.
+    void refillLibraryList();
     bool listsFilled() const { return listsFilled_; }
     // Shows the tile count and preview of library `index` and loads it into mtilelib.
     void SelectTileLibrary(int index);

@@ -126,6 +126,33 @@ void Program::connectWindows()
     DownloaderWindow* packs = w.Fdownloader;
     QObject::connect(w.fstartscreen, &StartScreenWindow::contentPacksRequested, packs,
                      [this, packs] { runCommand(ctx_.messages, [packs] { packs->showAndLoad(); }); });
+    QObject::connect(packs, &DownloaderWindow::contentInstalled, wizard, &NewProjectWizard::InitWizardLists);
+
+    // The library windows.
+    LibraryBrowserWindow* browser = w.fBrowseImglib;
+    NewLibraryWindow* newLibrary = w.FnewImglib;
+    LibraryEditorWindow* editor = w.ftilelibeditor;
+    QObject::connect(browser, &LibraryBrowserWindow::newLibraryRequested, newLibrary, [newLibrary] {
+        newLibrary->prepareNewLibrary();
+        newLibrary->UpdateLibSize();
+        newLibrary->showCentred();
+    });
+    const auto openEditor = [editor] {
+        editor->FillTileLibList();
+        editor->showEditor();
+    };
+    QObject::connect(browser, &LibraryBrowserWindow::manageRequested, editor, openEditor);
+    QObject::connect(newLibrary, &NewLibraryWindow::libraryCreated, editor, [openEditor, browser, wizard] {
+        openEditor();
+        browser->ListTileLibs();
+        wizard->refillLibraryList();
+    });
+
+    // A window that needs the mosaic searched and drawn again asks here; the wizard's render
+    // procedure does it with the settings its pages hold.
+    QObject::connect(w.ftilecount, &TileCountWindow::renderRequested, wizard, [this, main, wizard] {
+        runCommand(ctx_.messages, [main, wizard] { wizard->RenderProject(main->ProgressBar_mainform); });
+    });
 }
 
 void Program::runFirstShow()

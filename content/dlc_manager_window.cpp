@@ -2,7 +2,6 @@
 
 #include "app/app_context.h"
 #include "app/main_window.h"
-#include "app/new_project_wizard.h"
 #include "content/dlc_download.h"
 #include "content/dlc_manager.h"
 
@@ -163,9 +162,7 @@ void DownloaderWindow::downloadSelected()
     const CommandLock::Hold hold(ctx_.commands);
     Transfer transfer(*this);
     // The new libraries and patterns are in the wizard's lists before the user is told so.
-    const auto refill = [this] {
-        if (NewProjectWizard* wizard = ctx_.windows.fnewprojectADV) wizard->InitWizardLists();
-    };
+    const auto refill = [this] { emit contentInstalled(); };
     const DlcInstallResult done =
         DownloadAndInstallPack(item, ctx_.state.paths, transfer, [this](const QString& m) { ctx_.messages.information(m); }, refill);
     if (QListWidgetItem* line = ListBox1->item(row)) line->setText(done.line);

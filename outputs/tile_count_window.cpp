@@ -1,7 +1,6 @@
 #include "outputs/tile_count_window.h"
 
 #include "app/main_window.h"
-#include "app/new_project_wizard.h"
 #include "outputs/tile_count_export.h"
 #include "outputs/tile_thumbnail.h"
 
@@ -95,8 +94,7 @@ void TileCountWindow::Button5Click()
     TTilelib& lib = *ctx_.state.mtilelib;
     for (int k = 0; k < ListView1->count() && k < static_cast<int>(TileCounts.size()); ++k)
         lib.ItemEnable[TileCounts[static_cast<size_t>(k)].ID] = ListView1->item(k)->checkState() == Qt::Checked;
-    MainWindow* main = ctx_.windows.Form1;
-    if (ctx_.windows.fnewprojectADV) ctx_.windows.fnewprojectADV->RenderProject(main ? main->ProgressBar_mainform : nullptr);
+    emit renderRequested();
     RefreshTileCounts();
 }
 

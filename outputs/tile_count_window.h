@@ -26,8 +26,8 @@ public:
     // its enable flag as the check box and its text. Throws CorvaneError naming a tile photo that
     // cannot be read; the rows before it stay.
     void RefreshTileCounts();
-    // "Render Mosaic": the check boxes become the tiles' enable flags, the mosaic is searched and
-    // drawn again by the wizard's render procedure, and the list refreshed.
+    // "Render Mosaic": the check boxes become the tiles' enable flags, the mosaic is asked to be
+    // searched and drawn again (renderRequested), and the list refreshed.
     void Button5Click();
     // "Save ": the picture sheets, named after the chosen file; nothing when cancelled.
     void Button3Click();
@@ -44,6 +44,10 @@ public:
     QPushButton* Button5;
     QPushButton* Button3;
     QPushButton* Button4;
+
+signals:
+    // The mosaic is to be searched and drawn again with the current enable flags.
+    void renderRequested();
 
 private:
     QString startFolder() const;

@@ -1,7 +1,7 @@
 #include "tilelib/library_browser_window.h"
 
+#include "app/library_lists.h"
 #include "app/main_window.h"
-#include "app/new_project_wizard.h"
 #include "content/first_run.h"
 #include "tilelib/library_editing.h"
 #include "tilelib/library_editor_window.h"
@@ -30,25 +30,6 @@ W* named(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-// Fills a pair of parallel lists (names shown, folders hidden) from the library folders and
-// selects the row of `keepFolder` again, without signalling: refilling loads nothing.
-void refillNamedList(QListWidget* names, QListWidget* folders, const CorePaths& paths)
-{
-    const int oldRow = names->currentRow();
-    const QString keepFolder = oldRow >= 0 && oldRow < folders->count() ? folders->item(oldRow)->text() : QString();
-    QStringList libraryNames, libraryFolders;
-    ::ListTileLibs(paths.AppTilelibPath, paths.UserTilelibPath, libraryNames, libraryFolders);
-    const QSignalBlocker blockNames(names);
-    const QSignalBlocker blockFolders(folders);
-    names->clear();
-    folders->clear();
-    names->addItems(libraryNames);
-    folders->addItems(libraryFolders);
-    const int row = keepFolder.isEmpty() ? -1 : static_cast<int>(libraryFolders.indexOf(keepFolder));
-    names->setCurrentRow(row);
-    folders->setCurrentRow(row);
 }
 
 // The preview of a library list: a missing or unreadable picture shows white, since the library
@@ -142,7 +123,7 @@ void LibraryBrowserWindow::showBrowser()
 
 void LibraryBrowserWindow::ListTileLibs()
 {
-    refillNamedList(ListBox1, ListBox1_fullname, ctx_.state.paths);
+    RefillLibraryNameList(ListBox1, ListBox1_fullname, ctx_.state.paths);
 }
 
 void LibraryBrowserWindow::selectLibrary(int row)
@@ -168,12 +149,7 @@ void LibraryBrowserWindow::showDetails(const QString& folder)
 
 void LibraryBrowserWindow::newLibrary()
 {
-    NewLibraryWindow* window = ctx_.windows.FnewImglib;
-    if (!window) return;
-    window->eimglibname->setText(QStringLiteral("Cap Lib"));
-    window->SuggestLibFolder();
-    window->UpdateLibSize();
-    window->showCentred();
+    emit newLibraryRequested();
     hide();
 }
 
@@ -183,20 +159,8 @@ void LibraryBrowserWindow::manageLibrary()
         ctx_.messages.errorOkCancel(kChooseFirstMessage);
         return;
     }
-    LibraryEditorWindow* editor = ctx_.windows.ftilelibeditor;
-    if (!editor) return;
-    editor->FillTileLibList();
-    editor->showEditor();
+    emit manageRequested();
     close();
-}
-
-void RefillLibraryLists(AppContext& ctx)
-{
-    if (LibraryBrowserWindow* browser = ctx.windows.fBrowseImglib) browser->ListTileLibs();
-    // The wizard keeps the library it has loaded into mtilelib; lists it has not filled yet are
-    // left to its own first filling.
-    NewProjectWizard* wizard = ctx.windows.fnewprojectADV;
-    if (wizard && wizard->listsFilled()) refillNamedList(wizard->lb_imgliblist, wizard->lb_imgliblist_fullname, ctx.state.paths);
 }
 
 void PrepareLibraryWindowsForPictures(AppContext& ctx)
@@ -222,8 +186,5 @@ void PrepareLibraryWindowsForPictures(AppContext& ctx)
         crop->EditTileIndex = 0;
         crop->OpenTileCrop();
     }
-    if (NewLibraryWindow* window = ctx.windows.FnewImglib) {
-        window->eimglibname->setText(QStringLiteral("Cap Lib"));
-        window->SuggestLibFolder();
-    }
+    if (NewLibraryWindow* window = ctx.windows.FnewImglib) window->prepareNewLibrary();
 }

@@ -35,9 +35,10 @@ public:
     // The folder of the library last selected ("" before the first selection).
     QString SelectedLibPath;
 
-    // "New Cap Lib": the new-library window with the name "Cap Lib" and a proposed folder.
+    // "New Cap Lib": asks for the new-library window (newLibraryRequested) and hides.
     void newLibrary();
-    // "Manage": the library editor on edittilelib, or the message when nothing is selected.
+    // "Manage": asks for the library editor on edittilelib (manageRequested), or the message when
+    // nothing is selected.
     void manageLibrary();
 
     QListWidget* ListBox1;
@@ -51,6 +52,10 @@ public:
     QPushButton* Button3;
     QPushButton* Button2;
 
+signals:
+    void newLibraryRequested();
+    void manageRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -58,10 +63,6 @@ private:
     AppContext& ctx_;
     int rowAtPress_ = -1;  // the selected row when the mouse went down on the list
 };
-
-// The library lists of the browser and of the wizard filled again from the library folders, each
-// keeping the library selected in it; nothing is loaded. Windows not created yet are skipped.
-void RefillLibraryLists(AppContext& ctx);
 
 // Puts the library windows in the state a user meets them in, for pictures of them: the browser
 // and the editor on the supplied library (the first listed when it is missing), its first tile in
