@@ -16,6 +16,7 @@
 #include <functional>
 
 class PictureTarget;
+class QProgressBar;
 
 class MainWindow;
 class NewLibraryWindow;
@@ -90,8 +91,10 @@ struct AppContext {
     AppWindows windows;
     // The commands that change the project or its library; held while a long operation runs.
     CommandLock commands;
-    // Image1 of the main window, where the mosaic is drawn; set when the main window is created.
+    // Image1 of the main window, where the mosaic is drawn, and the progress bar of its status
+    // line, where operations on the mosaic report; set when the main window is created.
     PictureTarget* mainPicture = nullptr;
+    QProgressBar* mainProgressBar = nullptr;
     // The main window's display scale (device pixels per window unit), taken from its screen by the
     // main window; pictures shown in windows are sized by it.
     float mainformScreenScale = 1.0f;

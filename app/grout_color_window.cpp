@@ -97,7 +97,7 @@ void GroutColorWindow::apply()
     st.RenderOption.MainImageBackground = false;
     if (!ctx_.mainPicture) return;
     CommandLock::Hold hold(ctx_.commands);
-    QProgressBar* bar = ctx_.windows.Form1 ? ctx_.windows.Form1->ProgressBar_mainform : nullptr;
+    QProgressBar* bar = ctx_.mainProgressBar;
     WindowProgress progress(bar);
     RenderView(renderContextOf(ctx_), kDrawTilePhotos, *ctx_.mainPicture, st.mproject->cfg.PreviewScale, progress);
     if (bar) bar->setValue(0);

@@ -88,6 +88,7 @@ MainWindow::MainWindow(AppContext& ctx)
     ProgressBar_mainform->setValue(0);
     ProgressBar_mainform->setMaximumWidth(300);
     statusBar()->addPermanentWidget(ProgressBar_mainform);
+    ctx_.mainProgressBar = ProgressBar_mainform;
 
     buildMenu();
     buildShortcuts();
@@ -101,6 +102,7 @@ MainWindow::~MainWindow()
 {
     if (ctx_.windows.Form1 == this) ctx_.windows.Form1 = nullptr;
     if (ctx_.mainPicture == &mainPicture_) ctx_.mainPicture = nullptr;
+    if (ctx_.mainProgressBar == ProgressBar_mainform) ctx_.mainProgressBar = nullptr;
 }
 
 QWidget* MainWindow::addPage(const QString& caption)

@@ -1,6 +1,5 @@
 #include "app/save_project_window.h"
 
-#include "app/main_window.h"
 #include "base/errors.h"
 #include "core/project_folder.h"
 
@@ -107,12 +106,8 @@ void SaveProjectWindow::saveTo(const QString& folder)
 {
     if (!ctx_.mainPicture) throw CorvaneError(QStringLiteral("%1: there is no mosaic picture to save").arg(folder));
     CommandLock::Hold hold(ctx_.commands);
-    MainWindow* main = ctx_.windows.Form1;
-    WindowProgress progress(main ? main->ProgressBar_mainform : nullptr);
+    WindowProgress progress(ctx_.mainProgressBar);
     SaveProjectTo(ctx_.state, folder, ctx_.mainPicture->bitmap(), progress);
-    if (main) {
-        main->ProgressBar_mainform->setValue(0);
-        main->setProjectFolder(QDir(folder).absolutePath());
-    }
+    progress.setValue(0);
     emit saved(QDir(folder).absolutePath());
 }

@@ -110,6 +110,7 @@ void Program::connectWindows()
     MainWindow* main = main_.get();
     NewProjectWizard* wizard = w.fnewprojectADV;
     QObject::connect(main, &MainWindow::newMosaicRequested, wizard, &NewProjectWizard::showWizard);
+    QObject::connect(w.fSaveProject, &SaveProjectWindow::saved, main, &MainWindow::setProjectFolder);
     QObject::connect(this, &Program::defaultPictureChosen, wizard, [this, wizard](const QByteArray& picture) {
         runCommand(ctx_.messages, [&] { wizard->LoadMainImageFromStream(picture); });
     });
@@ -150,8 +151,8 @@ void Program::connectWindows()
 
     // A window that needs the mosaic searched and drawn again asks here; the wizard's render
     // procedure does it with the settings its pages hold.
-    QObject::connect(w.ftilecount, &TileCountWindow::renderRequested, wizard, [this, main, wizard] {
-        runCommand(ctx_.messages, [main, wizard] { wizard->RenderProject(main->ProgressBar_mainform); });
+    QObject::connect(w.ftilecount, &TileCountWindow::renderRequested, wizard, [this, wizard] {
+        runCommand(ctx_.messages, [this, wizard] { wizard->RenderProject(ctx_.mainProgressBar); });
     });
 }
 
