@@ -2,8 +2,6 @@
 
 #include "app/command_icons.h"
 #include "app/overview_window.h"
-#include "app/save_project_window.h"
-#include "app/about_window.h"
 #include "base/errors.h"
 #include "core/picture_files.h"
 #include "core/project_folder.h"
@@ -219,9 +217,7 @@ void MainWindow::buildMenu()
     // "&&" is how a menu shows one "&".
     addMenuCommand(kMenuHelp, QStringLiteral("WebsiteHome"), QStringLiteral("Website Home && Online Help"),
                    [this] { ctx_.openInShell(kWebsiteAddress); });
-    addMenuCommand(kMenuHelp, QStringLiteral("About"), QStringLiteral("About"), [this] {
-        if (ctx_.windows.fabout) ctx_.windows.fabout->showAbout();
-    });
+    addMenuCommand(kMenuHelp, QStringLiteral("About"), QStringLiteral("About"), [this] { emit aboutRequested(); });
 }
 
 void MainWindow::buildShortcuts()
@@ -381,7 +377,7 @@ void MainWindow::OpenProject(const QString& file)
 
 void MainWindow::saveProjectCommand()
 {
-    if (ctx_.windows.fSaveProject) ctx_.windows.fSaveProject->showForProject(QStringLiteral("Tile Mosaic"));
+    emit saveProjectRequested(QStringLiteral("Tile Mosaic"));
 }
 
 void MainWindow::savePictureCommand()

@@ -102,6 +102,9 @@ signals:
     void firstShown();
     // "New" / "New Mosaic": the wizard is asked for.
     void newMosaicRequested();
+    // "About", and "Save" with the name the project is proposed under.
+    void aboutRequested();
+    void saveProjectRequested(const QString& name);
     // A press on the mosaic at picture coordinates while PickMode (tile picker) or PenMode (tile
     // pen) is set.
     void pickPressed(QPointF position);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/app_context.h"
+#include "app/color_range_viewer.h"
 #include "app/crop_view.h"
 #include "app/picture_view.h"
 #include "imaging/crop_frame.h"
@@ -117,7 +118,7 @@ public:
     void RenderProject(QProgressBar* pbar);
     // " Create Mosaic >>>".
     void createMosaic();
-    // "Check Color Range" / "Color Range": the project's and the library's charts in the viewer.
+    // "Check Color Range" / "Color Range": the project's and the library's charts, for the viewer.
     void showColorRange();
     int CellPreviewDrawMode = 10;
     int PriorityDrawMode = 40;
@@ -231,6 +232,10 @@ public:
     PictureView* Image_Priority;
     QPushButton* bt_quickSave;
     QPushButton* bt_quickLoad;
+
+signals:
+    // The colour range charts drawn by showColorRange.
+    void colorRangeReady(const ColorRangeCharts& charts);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

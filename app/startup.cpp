@@ -111,6 +111,9 @@ void Program::connectWindows()
     NewProjectWizard* wizard = w.fnewprojectADV;
     QObject::connect(main, &MainWindow::newMosaicRequested, wizard, &NewProjectWizard::showWizard);
     QObject::connect(w.fSaveProject, &SaveProjectWindow::saved, main, &MainWindow::setProjectFolder);
+    QObject::connect(main, &MainWindow::saveProjectRequested, w.fSaveProject, &SaveProjectWindow::showForProject);
+    QObject::connect(main, &MainWindow::aboutRequested, w.fabout, &AboutWindow::showAbout);
+    QObject::connect(wizard, &NewProjectWizard::colorRangeReady, w.fColorRangeViewer, &ColorRangeViewer::showCharts);
     QObject::connect(this, &Program::defaultPictureChosen, wizard, [this, wizard](const QByteArray& picture) {
         runCommand(ctx_.messages, [&] { wizard->LoadMainImageFromStream(picture); });
     });
@@ -143,6 +146,10 @@ void Program::connectWindows()
         editor->showEditor();
     };
     QObject::connect(browser, &LibraryBrowserWindow::manageRequested, editor, openEditor);
+    QObject::connect(editor, &LibraryEditorWindow::librarySaved, browser, &LibraryBrowserWindow::libraryWritten);
+    TileCropWindow* crop = w.fCellImageEdit;
+    QObject::connect(editor, &LibraryEditorWindow::tileOpenRequested, crop, &TileCropWindow::openTile);
+    QObject::connect(crop, &TileCropWindow::tileReplaced, editor, &LibraryEditorWindow::refreshTile);
     QObject::connect(newLibrary, &NewLibraryWindow::libraryCreated, editor, [openEditor, browser, wizard] {
         openEditor();
         browser->ListTileLibs();

@@ -4,7 +4,6 @@
 // corvane-cli runs, then shows the stage times.
 #include "app/new_project_wizard.h"
 
-#include "app/color_range_viewer.h"
 #include "base/errors.h"
 #include "core/render_view.h"
 #include "core/color_range_chart.h"
@@ -95,23 +94,21 @@ void NewProjectWizard::createMosaic()
 
 void NewProjectWizard::showColorRange()
 {
-    ColorRangeViewer* viewer = ctx_.windows.fColorRangeViewer;
-    if (!viewer) throw CorvaneError(QStringLiteral("the colour range viewer does not exist"));
     TColorRangeHist hist;
-    auto chart = [&hist](PictureView* picture, int kind) {
+    auto chart = [&hist](int kind) {
         QImage bmp;
         DrawColorRangeChart(bmp, hist, kind);
-        picture->setBitmap(bmp);
+        return bmp;
     };
+    ColorRangeCharts charts;
     // The project's colours only while its cells match its size.
     if (!ctx_.state.mproject->SizeChanged) {
         BuildCellColorRange(hist, *ctx_.state.mproject);
-        chart(viewer->Image1, kChartValueBands);
-        chart(viewer->Image3, kChartHueWheel);
+        charts.projectBands = chart(kChartValueBands);
+        charts.projectWheel = chart(kChartHueWheel);
     }
     BuildLibColorRange(hist, *ctx_.state.mtilelib);
-    chart(viewer->Image2, kChartValueBands);
-    chart(viewer->Image4, kChartHueWheel);
-    viewer->show();
-    viewer->raise();
+    charts.libraryBands = chart(kChartValueBands);
+    charts.libraryWheel = chart(kChartHueWheel);
+    emit colorRangeReady(charts);
 }

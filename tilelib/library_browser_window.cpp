@@ -147,6 +147,13 @@ void LibraryBrowserWindow::showDetails(const QString& folder)
     Imgtilelibpv->setBitmap(previewPicture(folder));
 }
 
+void LibraryBrowserWindow::libraryWritten(const QString& folder)
+{
+    if (!SelectedLibPath.isEmpty() &&
+        QFileInfo(SelectedLibPath).canonicalFilePath() == QFileInfo(folder).canonicalFilePath())
+        showDetails(SelectedLibPath);
+}
+
 void LibraryBrowserWindow::newLibrary()
 {
     emit newLibraryRequested();

@@ -32,6 +32,8 @@ public:
     void selectLibrary(int row);
     // Shows the details and preview of `folder` again (after its library was saved).
     void showDetails(const QString& folder);
+    // The library of `folder` was written: its details are shown again when it is the one selected.
+    void libraryWritten(const QString& folder);
     // The folder of the library last selected ("" before the first selection).
     QString SelectedLibPath;
 

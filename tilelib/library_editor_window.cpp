@@ -2,9 +2,7 @@
 
 #include "app/window_progress.h"
 #include "core/color_range_chart.h"
-#include "tilelib/library_browser_window.h"
 #include "tilelib/library_editing.h"
-#include "tilelib/tile_crop_window.h"
 #include "tilelib/tile_library.h"
 
 #include <QDragEnterEvent>
@@ -198,11 +196,7 @@ void LibraryEditorWindow::saveChanges()
     lib.SaveTilelib();
     lib.BuildPreview();
     hide();
-    // The browser shows the count and preview just written when it shows this library.
-    LibraryBrowserWindow* browser = ctx_.windows.fBrowseImglib;
-    if (browser && !browser->SelectedLibPath.isEmpty() &&
-        QFileInfo(browser->SelectedLibPath).canonicalFilePath() == QFileInfo(lib.rootPath()).canonicalFilePath())
-        browser->showDetails(browser->SelectedLibPath);
+    emit librarySaved(lib.rootPath());
 }
 
 void LibraryEditorWindow::discardChanges()
@@ -221,11 +215,5 @@ void LibraryEditorWindow::showColorRange()
 
 void LibraryEditorWindow::openTile(int row)
 {
-    TileCropWindow* crop = ctx_.windows.fCellImageEdit;
-    const TTilelib& lib = *ctx_.state.edittilelib;
-    if (!crop || row < 0 || row >= lib.Count) return;
-    crop->EditTileIndex = row;
-    if (!QFileInfo::exists(lib.GetsourceName(row))) return;
-    crop->OpenTileCrop();
-    crop->showCrop();
+    if (row >= 0 && row < ctx_.state.edittilelib->Count) emit tileOpenRequested(row);
 }

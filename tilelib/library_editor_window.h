@@ -53,13 +53,14 @@ public:
     void addPhotos(const QStringList& files);
     // True while photos are being added.
     bool adding() const { return adding_; }
-    // "Save Changes": "imagelib.dat" and "preview.jpg" written, then the window hidden.
+    // "Save Changes": "imagelib.dat" and "preview.jpg" written, then the window hidden and the
+    // library announced (librarySaved).
     void saveChanges();
     // "Discard Changes": hidden; edittilelib keeps what was added until it is loaded again.
     void discardChanges();
     // "Show Color Range": the library's colours as three value-band wheels in Image1.
     void showColorRange();
-    // A click on row `row`: the tile in the "Image Editor" crop window, when its source photo exists.
+    // A click on row `row`: asks for the tile in the "Image Editor" crop window (tileOpenRequested).
     void openTile(int row);
 
     TileDropList* listview1;
@@ -71,6 +72,12 @@ public:
     QProgressBar* ProgressBar_add;
     QLabel* Label_adding;
     QPushButton* Button_cancelAdd;
+
+signals:
+    // The library of `folder` was written ("imagelib.dat", "preview.jpg").
+    void librarySaved(const QString& folder);
+    // Tile `row` of edittilelib is to be opened in the crop window.
+    void tileOpenRequested(int row);
 
 private:
     AppContext& ctx_;
