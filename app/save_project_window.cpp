@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "core/project_folder.h"
+#include "core/render_view.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -207,7 +207,10 @@ QString verifyTransfer(const Transfer& transfer)
     if (transfer.error != QNetworkReply::NoError) return QStringLiteral("%1: %2").arg(url, transfer.errorText);
     if (transfer.status != 200)
         return QStringLiteral("%1: the server answered %2 instead of the file").arg(url).arg(transfer.status);
-    if (transfer.contentLength.isValid() && transfer.contentLength.toLongLong() != transfer.received)
+    // A length of 0 can be a redirect's own header showing through; a real body of 0 bytes has
+    // nothing to lose.
+    const qint64 length = transfer.contentLength.isValid() ? transfer.contentLength.toLongLong() : 0;
+    if (length > 0 && length != transfer.received)
         return QStringLiteral("%1: the transfer ended after %2 of %3 bytes")
             .arg(url)
             .arg(transfer.received)
