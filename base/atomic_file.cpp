@@ -12,6 +12,7 @@
 #include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -36,6 +37,24 @@ bool injectedFault(WriteFaultInjection::Step step)
 }
 
 constexpr qint64 kCopyChunk = 1 << 20;
+
+#ifdef Q_OS_UNIX
+// The mode of the file replaced, or the mode a new file gets under the process's umask: a library
+// writing by name may have made the partial file private to its owner.
+void giveFileModeOf(const QString& target, const QString& partial)
+{
+    struct stat existing{};
+    mode_t mode;
+    if (::stat(QFile::encodeName(target).constData(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::chmod(QFile::encodeName(partial).constData(), mode);
+}
+#endif
 
 }  // namespace
 
@@ -118,6 +137,9 @@ void AtomicFileWriter::commit()
 #endif
     file_->close();
     if (!QFileInfo::exists(file_->fileName())) fail(QStringLiteral("the partial file has gone"));
+#ifdef Q_OS_UNIX
+    giveFileModeOf(target_, file_->fileName());
+#endif
     if (injectedFault(WriteFaultInjection::Step::Rename)) fail(QStringLiteral("the file cannot be renamed into place (injected)"));
     std::error_code error;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(file_->fileName()).toStdString()),
