@@ -226,6 +226,7 @@ CreationInput NewProjectWizard::creationInput() const
     const RenderPageSettings page = readRenderPage();
     in.options = ReadRenderOption(page);
     in.fillEmptyCells = page.fillEmptyCells;
+    in.useStock = page.useStock;
     const QSizeF fitted = fittedPictureSize();
     if (!ctx_.state.mi_org.isNull() && fitted.width() > 0)
         in.cropInPicture = CropRectInPicture(CropRect, ctx_.state.mi_org.width(), float(fitted.width()));

@@ -3,6 +3,7 @@
 #include "app/cell_editing.h"
 #include "app/main_window.h"
 #include "app/window_placement.h"
+#include "core/tile_picker.h"
 #include "core/tile_thumbnails.h"
 
 #include <QHideEvent>
@@ -65,9 +66,16 @@ void TilePenWindow::FillTilePenList()
     const TTilelib& lib = *ctx_.state.mtilelib;
     const int count = std::clamp<int>(lib.Count, 0, kTileSlots);
     ListView1->clear();
-    for (int i = 0; i < count; ++i)
-        ListView1->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(editing_.thumbnails().penIcon(lib, i))),
-                                               QString::number(i)));
+    // Caps a mosaic made within the stock has used every piece of are crossed out.
+    const std::vector<uint8_t> noStockLeft = CapsWithoutStockLeft(*ctx_.state.mproject, lib, ctx_.state.stockLimits);
+    for (int i = 0; i < count; ++i) {
+        QImage icon = editing_.thumbnails().penIcon(lib, i);
+        const bool usedUp = i < static_cast<int>(noStockLeft.size()) && noStockLeft[static_cast<size_t>(i)];
+        if (usedUp) MarkNoStockLeft(icon);
+        auto* entry = new QListWidgetItem(QIcon(QPixmap::fromImage(icon)), QString::number(i));
+        if (usedUp) entry->setToolTip(QStringLiteral("no stock left"));
+        ListView1->addItem(entry);
+    }
     // A pen tile from a library with more tiles than this one would paint nothing there is.
     if (PenTileID >= count) PenTileID = 0;
     ListView1->setCurrentRow(count > 0 ? PenTileID : -1);

@@ -153,7 +153,9 @@ void TilePickerWindow::ShowPickerCellInfo(int column, int row)
 
 void TilePickerWindow::BuildPickerStrip()
 {
-    PickerStrip = ::BuildPickerStrip(*ctx_.state.mtilelib, cellEditTileList, editing_.thumbnails());
+    const CoreState& st = ctx_.state;
+    PickerStrip = ::BuildPickerStrip(*st.mtilelib, cellEditTileList, editing_.thumbnails(),
+                                     CapsWithoutStockLeft(*st.mproject, *st.mtilelib, st.stockLimits));
 }
 
 void TilePickerWindow::ShowPickerStrip()

@@ -89,6 +89,13 @@ void NewProjectWizard::createMosaic()
     Label_timecost2->setText(QStringLiteral("ReadColor") + milliseconds(times.readColors) + QStringLiteral("  Render") +
                              milliseconds(times.search) + QStringLiteral("  Draw") + milliseconds(times.draw));
     qCInfo(lcWizard).noquote() << "creation:" << Label_timecost1->text() << "|" << Label_timecost2->text();
+    CoreState& st = ctx_.state;
+    if (st.stockLimits.active) {
+        const StockShortfall shortfall =
+            MeasureStockShortfall(*st.mproject, *st.mtilelib, st.stockLimits.stock, st.RenderOption);
+        if (shortfall.any() && ctx_.messages.confirm(shortfall.message() + kFillRestQuestion))
+            FillStockRest(st, mainPicture(), progress);
+    }
     ctx_.messages.information(kRenderedMessage);
     QApplication::beep();
 }

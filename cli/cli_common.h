@@ -35,6 +35,7 @@ int runLibrary(CliContext& ctx, const QStringList& args);
 int runRender(CliContext& ctx, const QStringList& args);
 int runWorkplan(CliContext& ctx, const QStringList& args);
 int runCounts(CliContext& ctx, const QStringList& args);
+int runShortage(CliContext& ctx, const QStringList& args);
 int runRobot(CliContext& ctx, const QStringList& args);
 int runCards(CliContext& ctx, const QStringList& args);
 int runPacks(CliContext& ctx, const QStringList& args);

@@ -7,6 +7,7 @@
 #include "patterns/cell_shapes.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <cmath>
 
 QString UnitText(int unit)
@@ -112,11 +113,25 @@ void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes&
     project.SizeChanged = false;
 }
 
+TileStock StockForCreation(const CoreState& state)
+{
+    const TTilelib& lib = *state.mtilelib;
+    if (QFileInfo::exists(TileStockFileName(lib.rootPath()))) return LoadLibraryStock(lib);
+    return state.stockLimits.active ? state.stockLimits.stock : TileStock{};
+}
+
 void PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times)
 {
     QElapsedTimer watch;
     watch.start();
     TMosaicProject& project = *state.mproject;
+    // The stock is read before anything changes: a refused stock file leaves the mosaic as it was.
+    StockLimits made;
+    std::vector<int> limits;
+    if (input.useStock) {
+        made = {true, StockForCreation(state)};
+        limits = StockLimitTable(*state.mtilelib, made.stock, false);
+    }
     state.RenderOption = input.options;
     state.FillEmptyCells = input.fillEmptyCells;
     DrawGroupShapes(project.patterncfg, state.CellShapeMask);
@@ -125,8 +140,13 @@ void PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& pr
     cutMainPicture(state, input);
     project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
     times.readColors = watch.restart();
-    const SearchContext ctx{project, *state.mtilelib, state.RenderOption, state.random, progress};
+    const SearchContext ctx{project, *state.mtilelib, state.RenderOption, state.random, progress,
+                            input.useStock ? &limits : nullptr};
     Search_withoptions(ctx);
+    if (input.useStock && input.fillRestFromUncounted &&
+        MeasureStockShortfall(project, *state.mtilelib, made.stock, state.RenderOption).any())
+        FillRestFromUncounted(ctx, made.stock);
+    state.stockLimits = made;
     project.Rendered = true;
     times.search = watch.elapsed();
 }
@@ -140,6 +160,13 @@ void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& 
     state.mproject->MainSize_Update();
     times.render = RenderView(renderContextOf(state), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale,
                               progress, tuning);
+}
+
+void FillStockRest(CoreState& state, PictureTarget& mainPicture, Progress& progress, const FinalRenderTuning& tuning)
+{
+    const SearchContext ctx{*state.mproject, *state.mtilelib, state.RenderOption, state.random, progress};
+    FillRestFromUncounted(ctx, state.stockLimits.stock);
+    RenderView(renderContextOf(state), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale, progress, tuning);
 }
 
 CreationTimes CreateMosaic(CoreState& state, const CreationInput& input, PictureTarget& mainPicture,

@@ -47,6 +47,10 @@ struct CreationInput {
     TRenderOption options;        // the "Render Option" page
     TRectF cropInPicture{};       // the crop frame in pixels of mi_org
     bool fillEmptyCells = false;  // "Fill by Original Cell Color": becomes CoreState::FillEmptyCells
+    // "Use my stock": each counted cap at most as often as it is owned (and MaxCount), caps not
+    // counted left out; with fillRestFromUncounted they then fill the cells the stock left empty.
+    bool useStock = false;
+    bool fillRestFromUncounted = false;
 };
 
 // Milliseconds of each stage, as the wizard's time labels show them.
@@ -61,12 +65,21 @@ struct CreationTimes {
 
 // Lays the cells out and samples their colours (grid and addon cells); clears SizeChanged.
 void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes& times);
+// The stock a creation with "Use my stock" works within: the library folder's "stock.csv"; for a
+// library without one (as a project folder's is) the stock the current mosaic was made within.
+// Throws what reading the stock file throws.
+TileStock StockForCreation(const CoreState& state);
 // Options (with FillEmptyCells), shape masks, zeroed use counts, cleared tiles, the cut, the grid
-// colours, the search; sets Rendered.
+// colours, the search (within the stock when input.useStock, remembered in stockLimits); sets
+// Rendered.
 void PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times);
 // SizeUpdate, PrepareAndSearch, then the photo mosaic at the preview canvas size into `mainPicture`.
 void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& mainPicture, Progress& progress,
                    CreationTimes& times, const FinalRenderTuning& tuning = {});
+// The answer "fill the rest" to a stock shortfall: the cells the stock left empty take caps not
+// counted (FillRestFromUncounted), then the photo mosaic is drawn again into `mainPicture`.
+void FillStockRest(CoreState& state, PictureTarget& mainPicture, Progress& progress,
+                   const FinalRenderTuning& tuning = {});
 // " Create Mosaic >>>": every library tile enabled, the layout repeated when the size changed,
 // then RenderProject. Throws CorvaneError when no main picture is loaded.
 CreationTimes CreateMosaic(CoreState& state, const CreationInput& input, PictureTarget& mainPicture,

@@ -93,6 +93,7 @@ void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaic
         project.cfg.RootPath = oldRoot;
         throw;
     }
+    WriteProjectStockLimits(state.stockLimits, lib, root);
     progress.setValue(lib.Count + 3);
     progress.keepAlive();
     SavePicture(mosaicPicture, joinPath(root, kMosaicPictureFileName));
@@ -113,9 +114,11 @@ void LoadProjectFolder(CoreState& state, const QString& projectFile)
     const QString mainImagePath = joinPath(folder, kMainImageFileName);
     if (!QFileInfo::exists(mainImagePath)) throwFileError(mainImagePath, QStringLiteral("the main picture is missing"));
     QImage mainImage = LoadPicture(mainImagePath);
+    StockLimits stockLimits = ReadProjectStockLimits(folder, *lib);
 
     LoadProject(projectFile, *state.mproject, state.RenderOption);
     static_cast<TTilelibData&>(*state.mtilelib) = static_cast<const TTilelibData&>(*lib);
+    state.stockLimits = std::move(stockLimits);
     state.mi_crop = mainImage.convertToFormat(QImage::Format_ARGB32);
     const double widthPx = state.mproject->cfg.WidthPx;
     state.mi_cropScale = widthPx > 0 ? state.mi_crop.width() / widthPx : 0;

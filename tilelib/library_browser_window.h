@@ -32,6 +32,9 @@ public:
     void selectLibrary(int row);
     // Shows the details and preview of `folder` again (after its library was saved).
     void showDetails(const QString& folder);
+    // The stock totals of the library in edittilelib when it is `folder`'s, else nothing; a refused
+    // "stock.csv" shows its error.
+    void showStockTotals(const QString& folder);
     // The folder of the library last selected ("" before the first selection).
     QString SelectedLibPath;
 
@@ -46,6 +49,7 @@ public:
     QLabel* Label_libPath;
     QLabel* Lblibimgcount;
     QLabel* Label_tilesize;
+    QLabel* Label_stock;       // "335 caps, 2,140 pieces in stock" of the library in edittilelib
     PictureView* Imgtilelibpv;
     QPushButton* Button1;
     QPushButton* Button3;

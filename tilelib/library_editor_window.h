@@ -6,7 +6,9 @@
 #include "app/app_context.h"
 #include "app/picture_view.h"
 
-#include <QListWidget>
+#include "tilelib/tile_stock.h"
+
+#include <QTableWidget>
 #include <QWidget>
 #include <functional>
 
@@ -14,12 +16,18 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-// The tile list: one row per tile, a 32 x 32 picture and " 5:    name"; picture files dropped on
-// it are handed to `filesDropped`.
-class TileDropList : public QListWidget {
+// The tile list: one row per tile, a 32 x 32 picture and " 5:    name", and beside it the "Stock"
+// column, edited in place; picture files dropped on it are handed to `filesDropped`.
+class TileDropList : public QTableWidget {
 public:
+    enum Column { kTileColumn, kStockColumn };
     explicit TileDropList(QWidget* parent = nullptr);
     std::function<void(const QStringList& files)> filesDropped;
+
+    // The rows as a list: their number and the tile column's entry of a row.
+    int count() const { return rowCount(); }
+    using QTableWidget::item;
+    QTableWidgetItem* item(int row) const { return QTableWidget::item(row, kTileColumn); }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -53,7 +61,17 @@ public:
     void addPhotos(const QStringList& files);
     // True while photos are being added.
     bool adding() const { return adding_; }
-    // "Save Changes": "imagelib.dat" and "preview.jpg" written, then the window hidden.
+    // The stock of edittilelib's caps as edited here (read from "stock.csv" by FillTileLibList).
+    const TileStock& stock() const { return stock_; }
+    // A "Stock" cell typed into: a whole number of 0 or more counts the cap, an empty cell makes
+    // it not counted. Anything else is refused with a warning and the cell shows the count again.
+    void stockEdited(int row, const QString& text);
+    // "Import CSV": a stock file's counts taken over (checked whole first); "Export CSV": the stock
+    // as shown written to a file.
+    void importStock();
+    void exportStock();
+    // "Save Changes": "imagelib.dat" and "preview.jpg" written, "stock.csv" when the stock was
+    // changed, then the window hidden.
     void saveChanges();
     // "Discard Changes": hidden; edittilelib keeps what was added until it is loaded again.
     void discardChanges();
@@ -71,9 +89,18 @@ public:
     QProgressBar* ProgressBar_add;
     QLabel* Label_adding;
     QPushButton* Button_cancelAdd;
+    QPushButton* Button_importStock;
+    QPushButton* Button_exportStock;
+    QLabel* Label_stockTotals;
 
 private:
+    void showStock();
+
     AppContext& ctx_;
+    TileStock stock_;
+    bool stockChanged_ = false;
+    bool stockReadable_ = true;  // false while "stock.csv" holds what the reader refused
+    bool fillingStock_ = false;  // the column is being filled, not typed into
     bool adding_ = false;
     bool cancelRequested_ = false;
 };
