@@ -27,6 +27,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <cmath>
 #include <memory>
 
@@ -141,6 +142,8 @@ class TestEditing : public QObject {
     void createDefaultMosaic(ProgramWorld& world)
     {
         world.core().random.seed(4242);
+        // A mosaic made or edited before is unsaved: it goes.
+        if (world.ctx().document.isModified()) world.messages.answer(QMessageBox::Discard);
         QVERIFY(pressCommand(&world.main(), "btNew"));
         world.ctx().windows.fnewprojectADV->ButtonStartMosaic->click();
         QVERIFY(world.core().mproject->Rendered);
@@ -249,9 +252,16 @@ private slots:
         QTest::keyClick(&main(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(difference(main().Image1->bitmap(), after).pixels, 0);
 
+        // The picked cell is outlined on the mosaic while the picker shows it.
+        const QRectF outlined = main().Image1->outline().boundingRect();
+        QVERIFY(!outlined.isEmpty());
+        QVERIFY(reach.adjusted(-1, -1, 1, 1).contains(outlined.toAlignedRect()));
+        QVERIFY(outlined.contains(centreOf(place)));
+
         // Closing the picker ends pick mode: a press on the mosaic changes nothing.
         picker->close();
         QVERIFY(!main().PickMode);
+        QVERIFY(main().Image1->outline().isEmpty());
         pressMosaic(centreOf({2, 2}));
         QCOMPARE(picker->PickerCell, place);
         QCOMPARE(e->stack().count(), 1);
@@ -312,6 +322,40 @@ private slots:
         QVERIFY(!main().PenMode);
         pressMosaic(centreOf({6, 5}));
         QVERIFY(cellTiles(*core().mproject) == cells);
+    }
+
+    void aPenDragPaintsEveryCellPassedOverAsOneStep()
+    {
+        TilePenWindow* pen = world_->ctx().windows.ftilepen;
+        QVERIFY(pressCommand(&main(), "btPen"));
+        pen->chooseTile(9);
+        const int row = 5;
+        QList<int> before;
+        for (int c = 0; c < core().mproject->cfg.Hcc; ++c) before << cell({c, row}).TileID;
+        const QImage shown = main().Image1->bitmap().copy();
+        QUndoStack& steps = editing()->stack();
+        const int count = steps.count();
+
+        // One fast move across eleven cells of the row: none is skipped.
+        QTest::mousePress(main().Image1, Qt::LeftButton, {}, centreOf({2, row}).toPoint());
+        QTest::mouseMove(main().Image1, centreOf({12, row}).toPoint());
+        QTest::mouseRelease(main().Image1, Qt::LeftButton, {}, centreOf({12, row}).toPoint());
+        for (int c = 0; c < core().mproject->cfg.Hcc; ++c)
+            QCOMPARE(cell({c, row}).TileID, c >= 2 && c <= 12 ? 9 : before[c]);
+        QCOMPARE(steps.count(), count + 1);
+        QCOMPARE(editing()->EditUndo->text(), QStringLiteral("Undo Tile 9 into 11 cells"));
+        QVERIFY(useCountsMatchCells(core()));
+        QCOMPARE(difference(main().Image1->bitmap(), fullRedraw(core())).pixels, 0);
+
+        // The next press is a step of its own; one undo takes back the whole drag.
+        pressMosaic(centreOf({20, row}));
+        QCOMPARE(steps.count(), count + 2);
+        editing()->EditUndo->trigger();
+        editing()->EditUndo->trigger();
+        for (int c = 0; c < core().mproject->cfg.Hcc; ++c) QCOMPARE(cell({c, row}).TileID, before[c]);
+        QCOMPARE(difference(main().Image1->bitmap(), shown).pixels, 0);
+        QVERIFY(useCountsMatchCells(core()));
+        pen->ButtonClose->click();
     }
 
     void applyingPureRedDrawsTheGroutInsteadOfTheMainPicture()
