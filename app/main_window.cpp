@@ -36,7 +36,7 @@ const QMap<QString, QStringList>& pageOrder()
     static const QMap<QString, QStringList> order = {
         {MainWindow::kPageProject, {"Save Pic", "Save", "Open", "New"}},
         {MainWindow::kPageView,
-         {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color", "Source Color"}},
+         {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color", "Source Color", "Monitor"}},
         {MainWindow::kPageEdit, {"Tile Stastics", "Pen", "Select", "Grout Color"}},
         {MainWindow::kPageManualAssemble, {"Work Plan"}},
         {MainWindow::kPageRoboticAssemble, {"Control Code Generator"}},
@@ -217,7 +217,8 @@ void MainWindow::buildMenu()
                    [this] { savePictureCommand(); });
     menus_[kMenuProject]->addSeparator();
     addMenuCommand(kMenuProject, QStringLiteral("Exit"), QStringLiteral("Exit"), [this] { close(); })
-        ->setShortcut(QKeySequence::Quit);
+        // Ctrl+Q everywhere: the platform's own Quit key is empty on some desktops.
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // "&&" is how a menu shows one "&".
     addMenuCommand(kMenuHelp, QStringLiteral("WebsiteHome"), QStringLiteral("Website Home && Online Help"),

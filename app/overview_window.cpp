@@ -70,7 +70,10 @@ OverviewWindow::OverviewWindow(AppContext& ctx, QWidget* parent)
     followEdits_.setInterval(250);
     connect(&followEdits_, &QTimer::timeout, this, [this] { followMosaic(); });
     connect(&ctx_.document, &ProjectDocument::mosaicReplaced, this, [this] { followMosaic(); });
-    connect(&ctx_.document.undoStack(), &QUndoStack::indexChanged, &followEdits_, qOverload<>(&QTimer::start));
+    connect(&ctx_.document.undoStack(), &QUndoStack::indexChanged, this, [this] {
+        behind_ = true;
+        followEdits_.start();
+    });
 
     if (auto* main = ctx_.windows.Form1) {
         main->addPageCommand(MainWindow::kPageView, QStringLiteral("btMonitor"), kCaption, [this] { showMonitor(); });
@@ -82,11 +85,12 @@ void OverviewWindow::followMosaic()
 {
     followEdits_.stop();
     behind_ = true;
-    if (isVisible()) runCommand(ctx_.messages, [this] { CopyMainViewToOverview(); });
+    if (isVisible() && ctx_.mainPicture) runCommand(ctx_.messages, [this] { CopyMainViewToOverview(); });
 }
 
 void OverviewWindow::showMonitor()
 {
+    followEdits_.stop();
     if (behind_) CopyMainViewToOverview();
     showWithProject();
 }

@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLineF>
+#include <QSet>
 #include <QUndoStack>
 #include <cmath>
 #include <memory>
@@ -329,30 +331,51 @@ private slots:
         TilePenWindow* pen = world_->ctx().windows.ftilepen;
         QVERIFY(pressCommand(&main(), "btPen"));
         pen->chooseTile(9);
-        const int row = 5;
-        QList<int> before;
-        for (int c = 0; c < core().mproject->cfg.Hcc; ++c) before << cell({c, row}).TileID;
+        const std::vector<CellTile> before = cellTiles(*core().mproject);
         const QImage shown = main().Image1->bitmap().copy();
         QUndoStack& steps = editing()->stack();
-        const int count = steps.count();
+        const int done = steps.index();   // steps undone before are dropped by the next
+        const TMosaicProject& project = *core().mproject;
+        QList<int> heldBefore;   // row by row
+        for (int r = 0; r < project.cfg.Vcc; ++r)
+            for (int c = 0; c < project.cfg.Hcc; ++c) heldBefore << project.Cells[r][c].TileID;
 
-        // One fast move across eleven cells of the row: none is skipped.
-        QTest::mousePress(main().Image1, Qt::LeftButton, {}, centreOf({2, row}).toPoint());
-        QTest::mouseMove(main().Image1, centreOf({12, row}).toPoint());
-        QTest::mouseRelease(main().Image1, Qt::LeftButton, {}, centreOf({12, row}).toPoint());
-        for (int c = 0; c < core().mproject->cfg.Hcc; ++c)
-            QCOMPARE(cell({c, row}).TileID, c >= 2 && c <= 12 ? 9 : before[c]);
-        QCOMPARE(steps.count(), count + 1);
-        QCOMPARE(editing()->EditUndo->text(), QStringLiteral("Undo Tile 9 into 11 cells"));
+        // The cells under the way from one cell's centre to another's, looked up every half pixel.
+        const QPointF from = centreOf({2, 5}), to = centreOf({12, 9});
+        const float scale = float(project.cfg.PreviewScale);
+        QSet<QPoint> passed;
+        for (double t = 0; t <= 1; t += 0.5 / QLineF(from, to).length()) {
+            const QPointF p = from + (to - from) * t;
+            const QPoint c = project.Cell_GetIdByMouse(float(p.x()), float(p.y()), scale);
+            if (c.x() >= 0) passed.insert(c);
+        }
+        passed.insert(project.Cell_GetIdByMouse(float(to.x()), float(to.y()), scale));
+        QVERIFY(passed.size() >= 10);
+
+        // One fast move: no cell on the way is skipped, no other is touched.
+        QTest::mousePress(main().Image1, Qt::LeftButton, {}, from.toPoint());
+        QTest::mouseMove(main().Image1, to.toPoint());
+        QTest::mouseRelease(main().Image1, Qt::LeftButton, {}, to.toPoint());
+        int painted = 0;
+        for (int r = 0; r < project.cfg.Vcc; ++r)
+            for (int c = 0; c < project.cfg.Hcc; ++c) {
+                const bool onTheWay = passed.contains(QPoint(c, r));
+                QCOMPARE(project.Cells[r][c].TileID, onTheWay ? 9 : heldBefore[r * project.cfg.Hcc + c]);
+                painted += onTheWay;
+            }
+        QCOMPARE(painted, int(passed.size()));
+        QCOMPARE(steps.index(), done + 1);
+        QCOMPARE(steps.count(), done + 1);
+        QCOMPARE(editing()->EditUndo->text(), QStringLiteral("Undo Tile 9 into %1 cells").arg(passed.size()));
         QVERIFY(useCountsMatchCells(core()));
         QCOMPARE(difference(main().Image1->bitmap(), fullRedraw(core())).pixels, 0);
 
         // The next press is a step of its own; one undo takes back the whole drag.
-        pressMosaic(centreOf({20, row}));
-        QCOMPARE(steps.count(), count + 2);
+        pressMosaic(centreOf({20, 5}));
+        QCOMPARE(steps.index(), done + 2);
         editing()->EditUndo->trigger();
         editing()->EditUndo->trigger();
-        for (int c = 0; c < core().mproject->cfg.Hcc; ++c) QCOMPARE(cell({c, row}).TileID, before[c]);
+        QVERIFY(cellTiles(*core().mproject) == before);
         QCOMPARE(difference(main().Image1->bitmap(), shown).pixels, 0);
         QVERIFY(useCountsMatchCells(core()));
         pen->ButtonClose->click();

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -95,11 +96,12 @@ class TestUnsavedWork : public QObject {
     // A folder that does not exist yet, below the scratch folder.
     QString newFolder() { return scratch_.filePath(QStringLiteral("Saved%1").arg(++folders_)); }
 
-    // The save window, shown by "Save" in the question, saves into `folder` (created on Yes).
-    void saveInTheWindow(const QString& folder)
+    // The save window saves into `folder` (created on Yes). Shown by "Save" in the question it is
+    // modal: nothing else can be done in the program until it closes.
+    void saveInTheWindow(const QString& folder, bool askedFor = true)
     {
         QVERIFY(saveWindow()->isVisible());
-        QVERIFY(saveWindow()->isModal());
+        QCOMPARE(saveWindow()->isModal(), askedFor);
         saveWindow()->ed_projectfolder->setText(folder);
         saveWindow()->Button2->click();
         QVERIFY(!saveWindow()->isVisible());
@@ -121,7 +123,7 @@ private slots:
         // The first mosaic in a project folder, for the stories that open one.
         const QString folder = newFolder();
         QVERIFY(pressCommand(&main(), "btSave"));
-        saveInTheWindow(folder);
+        saveInTheWindow(folder, false);
         savedProject_ = QDir(folder).filePath(kProjectFileName);
         QVERIFY(!document().isModified());
     }
@@ -217,8 +219,6 @@ private slots:
         QSignalSpy closed(&main(), &MainWindow::closed);
         world_->messages.answer(QMessageBox::Save);
         QVERIFY(!main().close());
-        // While the save window waits, nothing else can be done in the program.
-        QVERIFY(saveWindow()->isModal());
         QCOMPARE(closed.count(), 0);
         const QString folder = newFolder();
         saveInTheWindow(folder);
@@ -246,6 +246,7 @@ private slots:
         wizard()->bt_quickSave->click();
         editOneCell();
         const QList<int> edited = tileIds(*core().mproject);
+        const int steps = document().undoStack().count();
         const int entries = entriesBelow(scratch_.path());
         const int dialogs = world_->files.asked.size();
         if (command == "Open" && answer != QMessageBox::Cancel) world_->files.choose(savedProject_);
@@ -261,7 +262,7 @@ private slots:
             QCOMPARE(world_->messages.shown.size(), 1);
             QCOMPARE(tileIds(*core().mproject), edited);
             QVERIFY(document().isModified());
-            QCOMPARE(document().undoStack().count(), 1);
+            QCOMPARE(document().undoStack().count(), steps);
             QCOMPARE(world_->files.asked.size(), dialogs);
             QCOMPARE(entriesBelow(scratch_.path()), entries);
             return;
@@ -270,7 +271,7 @@ private slots:
         if (answer == QMessageBox::Save) {
             // The command waits for the save.
             QCOMPARE(world_->files.asked.size(), dialogs);
-            QCOMPARE(document().undoStack().count(), 1);
+            QCOMPARE(document().undoStack().count(), steps);
             folder = newFolder();
             saveInTheWindow(folder);
             QCOMPARE(document().folder(), QDir(folder).absolutePath());
@@ -292,10 +293,10 @@ private slots:
         }
         // A save keeps the edited mosaic in its folder.
         if (!folder.isEmpty()) {
-            TMosaicProject written;
+            auto written = std::make_unique<TMosaicProject>();   // too large for the stack
             TRenderOption options;
-            LoadProjectFile(QDir(folder).filePath(kProjectFileName), written, options);
-            QCOMPARE(tileIds(written), edited);
+            LoadProject(QDir(folder).filePath(kProjectFileName), *written, options);
+            QCOMPARE(tileIds(*written), edited);
         }
         wizard()->hide();
     }
@@ -406,6 +407,7 @@ private slots:
         QVERIFY(QFileInfo(TMisc::Target(kWebsiteAddress)).isAbsolute());
 
         // A saved project's folder, named in full.
+        if (document().isModified()) world_->messages.answer(QMessageBox::Discard);
         world_->files.choose(savedProject_);
         QVERIFY(pressCommand(&main(), "OpenProject"));
         world_->messages.clear();
