@@ -532,8 +532,12 @@ private slots:
         };
         QCOMPARE(filled(), 8);
         QVERIFY(world->core().stockLimits.active);
+        // The mosaic before is unsaved: it goes; then the rest is filled.
+        if (world->ctx().document.isModified()) world->messages.answer(QMessageBox::Discard);
         world->messages.answer(QMessageBox::Yes);
-        makeMosaic(wizard);
+        world->messages.answer(QMessageBox::Ok);
+        wizard.ButtonStartMosaic->click();
+        QCOMPARE(world->messages.lastText(), NewProjectWizard::kRenderedMessage);
         QCOMPARE(filled(), 64);
         wizard.cb_useStock->setChecked(false);
     }
