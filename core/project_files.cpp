@@ -4,6 +4,7 @@
 #include "core/core_state.h"
 #include "core/errors.h"
 #include "core/record_checks.h"
+#include "patterns/pattern_checks.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "core/record_checks.h"
 
 #include "core/mosaic_project.h"
-#include "patterns/cell_shapes.h"
+#include "patterns/pattern_checks.h"
 
 #include <cmath>
 

@@ -1,5 +1,6 @@
 // Cell outlines from shape codes, and drawing of outlines, ellipses and shape masks.
 #include "patterns/cell_shapes.h"
+#include "patterns/pattern_checks.h"
 
 #include <QPainter>
 #include <QPen>

@@ -18,9 +18,6 @@ enum : int {
     kShapeTrapezoid = 42, kShapeHexagonPointy = 60, kShapeHexagonFlat = 61, kShapeOctagon = 80,
 };
 
-// One of the codes above: the codes a stored cell or group may carry.
-bool IsShapeCode(int code);
-
 // The outline of a W x H cell of the shape, turned by angle (radians, clockwise on screen)
 // and centred on `centre`. Count 0 for the ellipse and unknown codes.
 Tpoly BuildCellPoly(int shape, double width, double height, double angle, TPointF centre);

@@ -2,7 +2,7 @@
 #include "patterns/pattern.h"
 
 #include "core/errors.h"
-#include "patterns/cell_shapes.h"
+#include "patterns/pattern_checks.h"
 
 #include <QDir>
 #include <QFile>

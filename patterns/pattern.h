@@ -51,14 +51,8 @@ inline constexpr qint64 kPatternFileSize = sizeof(TpatternCfg);
 // Name and the gap keep what `base` held.
 TpatternCfg DefaultPatternCfg(const TpatternCfg& base = TpatternCfg{});
 
-// Why a pattern record cannot be laid out, naming the field ("" when it can): group counts outside
-// 1..8, a used group with an unknown shape code, scales, turns, factors or offsets that are not
-// finite or beyond +-1000. Pattern files and the pattern inside a project file are both checked.
-QString PatternProblem(const TpatternCfg& cfg);
-
-// Reads a ".pat" file into `cfg`. Throws CorvaneError naming the file and the field when it is
-// missing, cannot be read, is not exactly 2832 bytes, or PatternProblem finds a fault; `cfg` is
-// then unchanged.
+// Reads a ".pat" file into `cfg`. Throws CorvaneError naming the file when it is missing, cannot
+// be read, is not exactly 2832 bytes, or has a group count outside 1..8; `cfg` is then unchanged.
 void LoadPatternCfg(const QString& fileName, TpatternCfg& cfg);
 // Writes `cfg` as a ".pat" file (beside the target, then renamed). Throws CorvaneError on failure.
 void SavePatternCfg(const QString& fileName, const TpatternCfg& cfg);

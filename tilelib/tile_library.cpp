@@ -19,6 +19,8 @@ namespace {
 
 const QString kLibFileName = QStringLiteral("imagelib.dat");
 const QString kPreviewFileName = QStringLiteral("preview.jpg");
+// The widest and highest ready photo a library file may ask for.
+constexpr int kMaxTilePhotoSide = 8192;
 
 // Reads exactly `size` bytes or reports why not.
 void readExactly(QFile& file, void* into, qint64 size)
@@ -81,16 +83,25 @@ static void checkTileId(const TTilelib& lib, int id)
                                .arg(lib.Count));
 }
 
+// A stored name that would lead out of the folder is refused. An empty one (a slot the editor has
+// counted but not yet filled) names the folder itself, where no picture is found.
+static QString photoPath(const TTilelib& lib, const QString& folder, int id)
+{
+    const QString name = lib.items[id].FileName.str();
+    const QString in = joinPath(lib.rootPath(), folder);
+    return name.isEmpty() ? joinPath(in, name) : ChildPath(in, name);
+}
+
 QString TTilelib::GetsourceName(int id) const
 {
     checkTileId(*this, id);
-    return ChildPath(joinPath(rootPath(), QStringLiteral("source")), items[id].FileName.str());
+    return photoPath(*this, QStringLiteral("source"), id);
 }
 
 QString TTilelib::GetFullName(int id) const
 {
     checkTileId(*this, id);
-    return ChildPath(joinPath(rootPath(), QStringLiteral("ready")), items[id].FileName.str());
+    return photoPath(*this, QStringLiteral("ready"), id);
 }
 
 void TTilelib::emptytilelib()
@@ -116,6 +127,11 @@ void TTilelib::SaveTilelib() const
         throwFileError(target, QStringLiteral("cannot be written: %1").arg(file.errorString()));
 }
 
+// Besides sizes and counts, the reader refuses a tile of 0..Count-1 whose FileName is not one plain
+// file name (empty, ".", "..", a separator, a drive letter, a control character) or whose
+// signatures hold a value that is not a finite number, a photo size beyond 8192 pixels a side, a
+// real size or DPI outside 0..1000000, and a folder path longer than Rootpath holds. GetFullName
+// and GetsourceName refuse such a name as well.
 void TTilelib::LoadTilelib(const QString& filename)
 {
     QFile file(filename);

@@ -16,7 +16,6 @@ class Progress;
 
 inline constexpr int kTileSlots = 1025;
 inline constexpr int kEditorTileLimit = 399;      // AddImgFile2 stops here
-inline constexpr int kMaxTilePhotoSide = 8192;    // widthPx and heightPx a library file may hold
 enum : int32_t { kLibUnitInch = 1, kLibUnitMm = 2 };
 
 #pragma pack(push, 1)
@@ -77,8 +76,7 @@ public:
     TTilelib& operator=(const TTilelib&) = delete;
 
     QString rootPath() const { return cfg.Rootpath.str(); }
-    // Rootpath/source/FileName and Rootpath/ready/FileName of tile id. CorvaneError when id is
-    // outside 0..Count-1 or the FileName is not one plain file name (it would lead elsewhere).
+    // Rootpath/source/FileName and Rootpath/ready/FileName of tile id (0 <= id < Count, else CorvaneError).
     QString GetsourceName(int id) const;
     QString GetFullName(int id) const;
 
@@ -88,12 +86,8 @@ public:
     // Throws CorvaneError naming the file when the folder is missing or the write fails.
     void SaveTilelib() const;
     // Reads an "imagelib.dat" of 33370700 or 33371725 bytes with Count in 0..1025; Rootpath becomes
-    // the file's folder. Refused as well: a tile of 0..Count-1 whose FileName is not one plain file
-    // name (empty, ".", "..", a separator, a drive letter, a control character) or whose
-    // signatures hold a value that is not a finite number; a photo size beyond 8192 pixels a side;
-    // a real size or DPI outside 0..1000000; a folder path longer than Rootpath holds. Anything
-    // refused throws CorvaneError naming the file, the field and the tile, and the library keeps
-    // exactly what it held.
+    // the file's folder. Anything else throws CorvaneError naming the file and the problem, and
+    // the library keeps exactly what it held.
     void LoadTilelib(const QString& filename);
     // Some tile 0..Count-1 has exactly this FileName (case-sensitive).
     bool ImgFileExists(const QString& name) const;

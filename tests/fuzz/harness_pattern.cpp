@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "patterns/cell_shapes.h"
 #include "patterns/pattern.h"
+#include "patterns/pattern_checks.h"
 
 #include <QFile>
 
