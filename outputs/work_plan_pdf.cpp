@@ -100,6 +100,7 @@ void pageSheet(PdfWork& w, const WorkPlanPageCount& page)
                                  .arg(w.layout.scaleText());
     w.sheets.begin();
     w.sheets.title(title, subtitle);
+    DrawWorkPlanScaleBar(w.sheets.painter(), w.layout, w.sheets.width(), pdfMm(2));
 
     PlanPlacement at;
     at.shown = w.layout.shownArea(page.column, page.row);
