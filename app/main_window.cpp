@@ -36,7 +36,7 @@ const QMap<QString, QStringList>& pageOrder()
     static const QMap<QString, QStringList> order = {
         {MainWindow::kPageProject, {"Save Pic", "Save", "Open", "New"}},
         {MainWindow::kPageView,
-         {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color", "Source Color"}},
+         {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color", "Source Color", "Monitor"}},
         {MainWindow::kPageEdit, {"Tile Stastics", "Pen", "Select", "Grout Color"}},
         {MainWindow::kPageManualAssemble, {"Work Plan"}},
         {MainWindow::kPageRoboticAssemble, {"Control Code Generator"}},
@@ -91,6 +91,11 @@ MainWindow::MainWindow(AppContext& ctx)
 
     buildMenu();
     buildShortcuts();
+
+    // The title names the project's folder and marks unsaved work ("[*]").
+    connect(&ctx_.document, &ProjectDocument::folderChanged, this, &MainWindow::setProjectFolder);
+    connect(&ctx_.document, &ProjectDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    updateTitle();
 
     ctx_.state.mainformScreenScale = float(Image1->devicePixelRatioF());
     setZoomValue(kZoomInitial);
@@ -191,7 +196,7 @@ void MainWindow::buildPages()
 
 void MainWindow::buildMenu()
 {
-    for (const QString& caption : {kMenuProject, kMenuLibrary, kMenuHelp}) {
+    for (const QString& caption : {kMenuProject, kMenuView, kMenuLibrary, kMenuHelp}) {
         QMenu* m = menuBar()->addMenu(caption);
         m->setObjectName(QStringLiteral("Menu") + QString(caption).remove(QLatin1Char(' ')));
         menus_[caption] = m;
@@ -212,11 +217,12 @@ void MainWindow::buildMenu()
                    [this] { savePictureCommand(); });
     menus_[kMenuProject]->addSeparator();
     addMenuCommand(kMenuProject, QStringLiteral("Exit"), QStringLiteral("Exit"), [this] { close(); })
-        ->setShortcut(QKeySequence::Quit);
+        // Ctrl+Q everywhere: the platform's own Quit key is empty on some desktops.
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // "&&" is how a menu shows one "&".
     addMenuCommand(kMenuHelp, QStringLiteral("WebsiteHome"), QStringLiteral("Website Home && Online Help"),
-                   [this] { ctx_.openInShell(kWebsiteAddress); });
+                   [this] { openForUser(ctx_, kWebsiteAddress); });
     addMenuCommand(kMenuHelp, QStringLiteral("About"), QStringLiteral("About"), [this] {
         if (ctx_.windows.fabout) ctx_.windows.fabout->showAbout();
     });
@@ -292,6 +298,12 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Exit, Ctrl+Q and the close button ask about unsaved work; after a Save the window closes
+    // once the project is written.
+    if (ctx_.document.beforeLosingWork([this] { close(); }) != ProjectDocument::Proceed::Now) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) emit closed();
 }
@@ -326,7 +338,8 @@ void MainWindow::setProjectFolder(const QString& folder)
 void MainWindow::updateTitle()
 {
     const QString name = QFileInfo(QDir::cleanPath(projectFolder_)).fileName();
-    setWindowTitle(name.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + name);
+    const QString marked = kCaption + QStringLiteral("[*]");
+    setWindowTitle(name.isEmpty() ? marked : marked + QStringLiteral(" - ") + name);
 }
 
 void MainWindow::SetMainViewMode(int drawMode)
@@ -356,6 +369,11 @@ void MainWindow::newMosaic()
 
 void MainWindow::openProjectCommand()
 {
+    ctx_.document.whenSafe([this] { chooseAndOpenProject(); });
+}
+
+void MainWindow::chooseAndOpenProject()
+{
     const QString file = ctx_.files.openFile(this, QStringLiteral("Open Project"), ctx_.state.paths.UserProjectPath,
                                              QStringLiteral("Mosaic Project (*.prj)"));
     if (file.isEmpty() || !QFileInfo(file).isFile()) return;
@@ -373,9 +391,9 @@ void MainWindow::OpenProject(const QString& file)
     WindowProgress progress(overview ? overview->Overview_pbar1 : ProgressBar_mainform);
     RenderView(renderContextOf(st), kDrawTilePhotos, mainPicture_, st.mproject->cfg.PreviewScale, progress);
     mainPicture_.bitmapChanged();
-    if (overview) overview->CopyMainViewToOverview();
     st.mproject->Rendered = true;
-    setProjectFolder(QFileInfo(file).absolutePath());
+    // The Monitor, shown above, follows the opened mosaic with a copy of the main picture.
+    ctx_.document.projectOpened(QFileInfo(file).absolutePath());
 }
 
 void MainWindow::saveProjectCommand()
@@ -396,6 +414,13 @@ void MainWindow::savePictureCommand()
 
 void MainWindow::showProjectFolder()
 {
-    const QString root = ctx_.state.mproject->cfg.RootPath.str();
-    ctx_.openInShell(!root.isEmpty() && QFileInfo(root).isDir() ? root : ctx_.state.paths.UserPath);
+    const QString folder = ctx_.document.folder();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        openForUser(ctx_, folder);
+        return;
+    }
+    // The message names the folder, so it serves also where the desktop cannot open it.
+    const QString user = ctx_.state.paths.UserPath;
+    ctx_.messages.information(kNoProjectFolderMessage.arg(QDir::toNativeSeparators(user)));
+    ctx_.openInShell(user);
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -50,6 +51,20 @@ SaveProjectWindow::SaveProjectWindow(AppContext& ctx, QWidget* parent)
     connect(btSelectfolder, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { selectFolder(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { saveMosaic(); }); });
     connect(Button3, &QPushButton::clicked, this, &QWidget::hide);
+    // "Save" in the question about unsaved work: the save comes first, then what was asked for.
+    connect(&ctx_.document, &ProjectDocument::saveRequested, this, [this] {
+        hide();
+        setWindowModality(Qt::ApplicationModal);
+        showForProject(QStringLiteral("Tile Mosaic"));
+    });
+}
+
+void SaveProjectWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;
+    setWindowModality(Qt::NonModal);
+    ctx_.document.saveWindowClosed();
 }
 
 void SaveProjectWindow::showForProject(const QString& name)
@@ -110,9 +125,7 @@ void SaveProjectWindow::saveTo(const QString& folder)
     MainWindow* main = ctx_.windows.Form1;
     WindowProgress progress(main ? main->ProgressBar_mainform : nullptr);
     SaveProjectTo(ctx_.state, folder, ctx_.mainPicture->bitmap(), progress);
-    if (main) {
-        main->ProgressBar_mainform->setValue(0);
-        main->setProjectFolder(QDir(folder).absolutePath());
-    }
+    if (main) main->ProgressBar_mainform->setValue(0);
+    ctx_.document.projectSaved(QDir(folder).absolutePath());
     emit saved(QDir(folder).absolutePath());
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,6 +50,9 @@ TilePenWindow::TilePenWindow(AppContext& ctx, CellEditing& editing, QWidget* par
     if (auto* main = ctx_.windows.Form1) {
         main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btPen"), QStringLiteral("Pen"), [this] { pen(); },
                              CommandGate::Rendered);
+        connect(main->Image1, &PictureView::dragged, this,
+                [this](QPointF p) { runCommand(ctx_.messages, [&] { dragTo(p); }); });
+        connect(main->Image1, &PictureView::released, this, [this] { endStroke(); });
     }
     ctx_.hooks.penCell = [this](QPointF position) { penAt(position); };
 }
@@ -83,8 +87,41 @@ void TilePenWindow::chooseTile(int index)
 
 void TilePenWindow::penAt(QPointF position)
 {
+    endStroke();
+    editing_.beginStroke();
+    stroking_ = true;
+    strokeLast_ = position;
+    paintOnce(position);
+}
+
+void TilePenWindow::dragTo(QPointF position)
+{
+    if (!stroking_) return;
+    // Points along the way closer than a third of a cell, so that a fast drag skips no cell.
+    const TprojectCFG& cfg = ctx_.state.mproject->cfg;
+    const double cell = std::min(cfg.CellWdf, cfg.CellHtf) * cfg.PreviewScale;
+    const double step = std::max(1.0, cell / 3);
+    const QPointF way = position - strokeLast_;
+    const double length = std::hypot(way.x(), way.y());
+    const int steps = int(std::ceil(length / step));
+    for (int i = 1; i <= steps; ++i) paintOnce(strokeLast_ + way * (double(i) / steps));
+    strokeLast_ = position;
+}
+
+void TilePenWindow::endStroke()
+{
+    if (!stroking_) return;
+    stroking_ = false;
+    strokeCells_.clear();
+    editing_.endStroke();
+}
+
+void TilePenWindow::paintOnce(QPointF position)
+{
     const QPoint cell = editing_.cellAtPress(position);
-    if (cell.x() >= 0 && PenTileID >= 0) PaintCellWithTile(cell, PenTileID);
+    if (cell.x() < 0 || PenTileID < 0 || strokeCells_.contains(cell)) return;
+    strokeCells_.insert(cell);
+    PaintCellWithTile(cell, PenTileID);
 }
 
 void TilePenWindow::PaintCellWithTile(QPoint cell, int t)
@@ -97,5 +134,6 @@ void TilePenWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     // Hiding the pen ends pen mode; a hide the system makes (the main window minimised) does not.
     if (event->spontaneous()) return;
+    endStroke();
     if (auto* main = ctx_.windows.Form1) main->PenMode = false;
 }

@@ -61,6 +61,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Outlines the picked cell on the main window's mosaic while the picker shows it.
+    void showPickedCell();
+
     AppContext& ctx_;
     CellEditing& editing_;
     QImage PickerStrip;

@@ -64,6 +64,7 @@ void NewProjectWizard::RenderProject(QProgressBar* pbar)
     CreationTimes times;
     WindowProgress progress(pbar);
     ::RenderProject(ctx_.state, creationInput(), mainPicture(), progress, times);
+    ctx_.document.mosaicMade();
     showSizeTexts();
     Image_maincropPV->setBitmap(ctx_.state.mi_crop);
     Label_timecost2->setText(Label_timecost2->text() + QStringLiteral("ReadColor") + milliseconds(times.readColors) +
@@ -80,6 +81,7 @@ void NewProjectWizard::createMosaic()
     const CreationInput input = creationInput();
     WindowProgress progress(pbar1);
     const CreationTimes times = CreateMosaic(ctx_.state, input, mainPicture(), progress);
+    ctx_.document.mosaicMade();
 
     showSizeTexts();
     Image_maincropPV->setBitmap(ctx_.state.mi_crop);

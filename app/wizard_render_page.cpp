@@ -193,7 +193,8 @@ QWidget* NewProjectWizard::buildRenderPage()
             [this, twoDecimals](double v) { Lb_colorenhance->setText(twoDecimals(v)); });
     connect(tb_alphablend, &ValueTrackBar::valueMoved, lb_alphablend,
             [this, twoDecimals](double v) { lb_alphablend->setText(twoDecimals(v)); });
-    connect(ButtonStartMosaic, &QPushButton::clicked, this, [this] { guarded([this] { createMosaic(); }); });
+    connect(ButtonStartMosaic, &QPushButton::clicked, this,
+            [this] { guarded([this] { ctx_.document.whenSafe([this] { createMosaic(); }); }); });
     return page;
 }
 

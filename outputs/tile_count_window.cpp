@@ -58,7 +58,10 @@ TileCountWindow::TileCountWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     connect(RadioButton1, &QRadioButton::toggled, this, [this, run](bool on) { if (on) run(&TileCountWindow::RefreshTileCounts)(); });
     connect(radiobutton_orderbycount, &QRadioButton::toggled, this,
             [this, run](bool on) { if (on) run(&TileCountWindow::RefreshTileCounts)(); });
-    connect(Button5, &QPushButton::clicked, this, run(&TileCountWindow::Button5Click));
+    // Re-rendering replaces the mosaic: unsaved work is asked about first.
+    connect(Button5, &QPushButton::clicked, this, [this] {
+        runCommand(ctx_.messages, [this] { ctx_.document.whenSafe([this] { Button5Click(); }); });
+    });
     connect(Button3, &QPushButton::clicked, this, run(&TileCountWindow::Button3Click));
     connect(Button4, &QPushButton::clicked, this, run(&TileCountWindow::Button4Click));
     // Re-rendering changes the project: not while another long command runs.

@@ -485,6 +485,8 @@ private:
         for (QCheckBox* option : {wizard.cb_dither, wizard.cb_useAllTiles, wizard.cb_limitMaxCount, wizard.cb_limitRepeatRadius})
             option->setChecked(false);
         wizard.tb_randomLevel->setExactValue(1);
+        // A mosaic made before is unsaved: it goes.
+        if (world->ctx().document.isModified()) world->messages.answer(QMessageBox::Discard);
         world->messages.answer(QMessageBox::Ok);
         wizard.ButtonStartMosaic->click();
         QCOMPARE(world->messages.lastText(), NewProjectWizard::kRenderedMessage);
