@@ -409,7 +409,11 @@ void MainWindow::savePictureCommand()
                                              QStringLiteral("jpg"));
     if (file.isEmpty()) return;
     if (Image1->bitmap().isNull()) throwFileError(file, QStringLiteral("there is no picture to save yet"));
-    SavePicture(Image1->bitmap(), file);
+    // A PNG of a large mosaic takes a moment even on all cores: the bar shows it moving.
+    CommandLock::Hold hold(ctx_.commands);
+    WindowProgress progress(ProgressBar_mainform);
+    SavePicture(Image1->bitmap(), file, progress);
+    ProgressBar_mainform->setValue(0);
 }
 
 void MainWindow::showProjectFolder()

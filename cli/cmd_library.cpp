@@ -3,6 +3,7 @@
 
 #include "core/errors.h"
 #include "tilelib/library_creation.h"
+#include "tilelib/library_editing.h"
 #include "tilelib/tile_stock.h"
 
 #include <QDir>
@@ -108,24 +109,13 @@ int add(CliContext& ctx, const QStringList& args)
     auto lib = openLibrary(folder);
     const QStringList photos = a.positional().mid(1);
 
-    QJsonArray added, skipped;
-    int notAddedFull = 0;
+    QStringList absolute;
+    for (const QString& photo : photos) absolute.append(QFileInfo(photo).absoluteFilePath());
     ctx.progress.stage(QStringLiteral("Adding photos"));
-    ctx.progress.setRange(photos.size());
-    for (int i = 0; i < photos.size(); ++i) {
-        const QString photo = QFileInfo(photos[i]).absoluteFilePath();
-        ctx.progress.setValue(i);
-        ctx.progress.setLabel(QFileInfo(photo).fileName());
-        if (lib->ImgFileExists(QFileInfo(photo).fileName())) {
-            skipped.append(photo);
-            continue;
-        }
-        if (!lib->AddImgFile2(photo)) {
-            notAddedFull = static_cast<int>(photos.size()) - i;
-            break;
-        }
-        added.append(photo);
-    }
+    const TilePhotoReport report = AddTilePhotos(*lib, absolute, ctx.progress);
+    const int notAddedFull = report.notAddedFull;
+    const QJsonArray added = QJsonArray::fromStringList(report.addedPhotos);
+    const QJsonArray skipped = QJsonArray::fromStringList(report.skippedPhotos);
     ctx.progress.finish();
     // What was added stays: the library and its preview are saved before a full library is reported.
     lib->enableAll();

@@ -56,6 +56,7 @@ const std::vector<OptionSpec> kOptions = {
     {"--project", "DIR", "also save a complete project folder"},
     {"--out", "FILE", "the mosaic picture (.jpg, .png or .bmp)"},
     {"--view", "VIEW", "what the picture shows: " + viewNamesHelp() + " (default tile-pic)"},
+    {"--threads", "N", "threads drawing and writing the picture (default: one per processor)"},
 };
 
 QImage loadPicture(CliContext& ctx, const CliArgs& a, QString& source)
@@ -224,7 +225,12 @@ int runMosaic(CliContext& ctx, const QStringList& args)
 
     ctx.progress.stage(QStringLiteral("Making the mosaic"));
     ImagePictureTarget mainPicture;
-    const CreationTimes times = CreateMosaic(st, in, mainPicture, ctx.progress);
+    // One thread draws and writes on the caller's thread alone; more add that many helpers.
+    const int threads = a.intValue("--threads", 0, 0, 64);
+    FinalRenderTuning tuning;
+    PictureEncoding encoding;
+    if (threads > 0) tuning.workers = encoding.workers = threads == 1 ? 0 : threads;
+    const CreationTimes times = CreateMosaic(st, in, mainPicture, ctx.progress, tuning);
     if (viewMode != kDrawTilePhotos) {
         NullProgress none;
         RenderView(renderContextOf(st), viewMode, mainPicture, st.mproject->cfg.PreviewScale, none);
@@ -246,6 +252,7 @@ int runMosaic(CliContext& ctx, const QStringList& args)
     ms[QStringLiteral("readColors")] = times.readColors;
     ms[QStringLiteral("search")] = times.search;
     ms[QStringLiteral("searchAndDraw")] = times.draw;
+    ms[QStringLiteral("render")] = times.draw - times.readColors - times.search;
     ctx.result[QStringLiteral("milliseconds")] = ms;
     ctx.result[QStringLiteral("cells")] = cells;
     ctx.result[QStringLiteral("filledCells")] = filled;
@@ -255,7 +262,12 @@ int runMosaic(CliContext& ctx, const QStringList& args)
 
     if (a.has("--out")) {
         const QString out = QFileInfo(a.value("--out")).absoluteFilePath();
-        SavePicture(mainPicture.bitmap(), out);
+        ctx.progress.stage(QStringLiteral("Writing the picture"));
+        watch.restart();
+        SavePicture(mainPicture.bitmap(), out, ctx.progress, encoding);
+        ctx.progress.finish();
+        ms[QStringLiteral("encode")] = watch.elapsed();
+        ctx.result[QStringLiteral("milliseconds")] = ms;
         ctx.addFile(out);
         ctx.say(QStringLiteral("Mosaic picture: %1").arg(out));
     }
