@@ -25,11 +25,13 @@ void printUsage()
 {
     std::printf("Usage: corvane-cli library create DIR --name NAME [--width W --height H --unit mm|inch --dpi D]\n"
                 "       corvane-cli library add DIR PHOTO...\n"
-                "       corvane-cli library info DIR\n\n"
+                "       corvane-cli library info DIR\n"
+                "       corvane-cli library capture DIR PHOTO... [options]\n\n"
                 "create  makes DIR (missing or empty) an empty library\n"
                 "add     adds photos as tiles (names already present are skipped), saves the library\n"
                 "        and rebuilds its preview\n"
-                "info    shows the library's header and tile count\n");
+                "info    shows the library's header and tile count\n"
+                "capture adds every cap found on photos of a tray of caps (see capture --help)\n");
 }
 
 std::unique_ptr<TTilelib> openLibrary(const QString& dir)
@@ -161,12 +163,13 @@ int runLibrary(CliContext& ctx, const QStringList& args)
     const QString verb = args.value(0);
     if (verb.isEmpty() || verb == QLatin1String("--help") || verb == QLatin1String("-h")) {
         printUsage();
-        if (verb.isEmpty()) throw UsageError(QStringLiteral("library needs create, add or info"));
+        if (verb.isEmpty()) throw UsageError(QStringLiteral("library needs create, add, info or capture"));
         return kExitOk;
     }
     const QStringList rest = args.mid(1);
     if (verb == QLatin1String("create")) return create(ctx, rest);
     if (verb == QLatin1String("add")) return add(ctx, rest);
     if (verb == QLatin1String("info")) return info(ctx, rest);
-    throw UsageError(QStringLiteral("unknown library command \"%1\" (create, add or info)").arg(verb));
+    if (verb == QLatin1String("capture")) return runLibraryCapture(ctx, rest);
+    throw UsageError(QStringLiteral("unknown library command \"%1\" (create, add, info or capture)").arg(verb));
 }

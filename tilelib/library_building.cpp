@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "imaging/bitmap_ops.h"
 #include "imaging/color_signature.h"
+#include "tilelib/tile_signatures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -183,6 +184,11 @@ void writeTileFiles(const QByteArray& sourceBytes, const QImage& ready, const QS
 }
 
 }  // namespace
+
+std::array<TimgColorInfo, 13> TileSignaturesOf(const QImage& ready)
+{
+    return computeSignatures(ready);
+}
 
 bool TTilelib::AddImgFile2(const QString& fullname)
 {

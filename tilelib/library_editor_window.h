@@ -13,6 +13,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class TrayPhotoWindow;
 
 // The tile list: one row per tile, a 32 x 32 picture and " 5:    name"; picture files dropped on
 // it are handed to `filesDropped`.
@@ -53,6 +54,9 @@ public:
     void addPhotos(const QStringList& files);
     // True while photos are being added.
     bool adding() const { return adding_; }
+    // "Add from Tray Photo...": the file dialog for one photo of a tray of caps, then the tray
+    // window with the caps found on it.
+    void addFromTrayPhoto();
     // "Save Changes": "imagelib.dat" and "preview.jpg" written, then the window hidden.
     void saveChanges();
     // "Discard Changes": hidden; edittilelib keeps what was added until it is loaded again.
@@ -71,6 +75,8 @@ public:
     QProgressBar* ProgressBar_add;
     QLabel* Label_adding;
     QPushButton* Button_cancelAdd;
+    QPushButton* Button_trayPhoto;
+    TrayPhotoWindow* trayWindow;
 
 private:
     AppContext& ctx_;
