@@ -9,6 +9,7 @@
 // (best of three). The last line is
 //   capture: recall <r> %, precision <p> %, centre error <e> %, colour dE00 <c> (uncorrected <u>), <ms> ms for 100 caps
 // Usage: bench_capture [trays]   (default 8)
+//        bench_capture --tray-photo FILE.jpg   writes one generated tray of 40 caps to look at
 #include "core/progress.h"
 #include "imaging/linear_light.h"
 #include "support/tray_photos.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -88,6 +90,17 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "--tray-photo") == 0) {
+        TrayPhotoOptions o;
+        o.width = 1500;
+        o.height = 1000;
+        o.caps = 40;
+        o.designs = 30;
+        o.seed = 2026;
+        QFile out(QString::fromLocal8Bit(argv[2]));
+        const QByteArray jpeg = PaintTrayPhoto(o).jpeg;
+        return out.open(QIODevice::WriteOnly) && out.write(jpeg) == jpeg.size() ? 0 : 1;
+    }
     const int trays = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
     const bool verbose = std::getenv("CORVANE_BENCH_VERBOSE") != nullptr;
     NullProgress quiet;

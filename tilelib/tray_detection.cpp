@@ -25,8 +25,8 @@ constexpr double kEdgeSlope = 3.0;       // grey levels per pixel that make an e
 constexpr double kMinScore = 0.55;       // share of the rim that must show an edge
 // Along a ray the innermost edge this strong against the strongest is the rim's: when finding
 // caps, and (lower, past the shadow's edge) when measuring them.
-constexpr float kFindComparable = 0.5f;
-constexpr float kMeasureComparable = 0.35f;
+constexpr float kFindComparable = 1.0f;
+constexpr float kMeasureComparable = 1.0f;
 constexpr double kCapsApart = 0.8;       // two caps' centres are at least this many diameters apart
 
 std::vector<cv::Vec3f> houghCircles(const cv::Mat& grey, double rMin, double rMax, double minDist, double votes)
