@@ -32,6 +32,7 @@ private:
 // The subcommands; each returns an exit code and throws UsageError or CorvaneError.
 int runMosaic(CliContext& ctx, const QStringList& args);
 int runLibrary(CliContext& ctx, const QStringList& args);
+int runLibraryCapture(CliContext& ctx, const QStringList& args);
 int runRender(CliContext& ctx, const QStringList& args);
 int runWorkplan(CliContext& ctx, const QStringList& args);
 int runCounts(CliContext& ctx, const QStringList& args);

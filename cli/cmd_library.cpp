@@ -34,13 +34,15 @@ void printUsage()
     std::printf("Usage: corvane-cli library create DIR --name NAME [--width W --height H --unit mm|inch --dpi D]\n"
                 "       corvane-cli library add DIR PHOTO...\n"
                 "       corvane-cli library info DIR\n"
-                "       corvane-cli library stock DIR [--set NAME=N]... [--import FILE.csv] [--export FILE.csv]\n\n"
+                "       corvane-cli library stock DIR [--set NAME=N]... [--import FILE.csv] [--export FILE.csv]\n"
+                "       corvane-cli library capture DIR PHOTO... [options]\n\n"
                 "create  makes DIR (missing or empty) an empty library\n"
                 "add     adds photos as tiles (names already present are skipped), saves the library\n"
                 "        and rebuilds its preview\n"
                 "info    shows the library's header and tile count\n"
                 "stock   shows how many pieces of each cap you own (stock.csv in DIR); --import and\n"
-                "        --set change it (all or nothing) and save it, --export writes it elsewhere\n");
+                "        --set change it (all or nothing) and save it, --export writes it elsewhere\n"
+                "capture adds every cap found on photos of a tray of caps (see capture --help)\n");
 }
 
 std::unique_ptr<TTilelib> openLibrary(const QString& dir)
@@ -225,7 +227,7 @@ int runLibrary(CliContext& ctx, const QStringList& args)
     const QString verb = args.value(0);
     if (verb.isEmpty() || verb == QLatin1String("--help") || verb == QLatin1String("-h")) {
         printUsage();
-        if (verb.isEmpty()) throw UsageError(QStringLiteral("library needs create, add, info or stock"));
+        if (verb.isEmpty()) throw UsageError(QStringLiteral("library needs create, add, info, stock or capture"));
         return kExitOk;
     }
     const QStringList rest = args.mid(1);
@@ -233,5 +235,6 @@ int runLibrary(CliContext& ctx, const QStringList& args)
     if (verb == QLatin1String("add")) return add(ctx, rest);
     if (verb == QLatin1String("info")) return info(ctx, rest);
     if (verb == QLatin1String("stock")) return stock(ctx, rest);
-    throw UsageError(QStringLiteral("unknown library command \"%1\" (create, add, info or stock)").arg(verb));
+    if (verb == QLatin1String("capture")) return runLibraryCapture(ctx, rest);
+    throw UsageError(QStringLiteral("unknown library command \"%1\" (create, add, info, stock or capture)").arg(verb));
 }

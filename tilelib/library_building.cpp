@@ -6,6 +6,7 @@
 #include "imaging/bitmap_ops.h"
 #include "imaging/color_signature.h"
 #include "tilelib/library_editing.h"
+#include "tilelib/tile_signatures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -206,6 +207,11 @@ bool canAddTile(const TTilelib& lib, const QString& photo)
 }
 
 }  // namespace
+
+std::array<TimgColorInfo, 13> TileSignaturesOf(const QImage& ready)
+{
+    return computeSignatures(ready);
+}
 
 NewTilePhoto PrepareTilePhoto(const TTilelib& lib, const QString& fullname)
 {

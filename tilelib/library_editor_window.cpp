@@ -7,6 +7,7 @@
 #include "tilelib/library_editing.h"
 #include "tilelib/tile_crop_window.h"
 #include "tilelib/tile_library.h"
+#include "tilelib/tray_photo_window.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -108,6 +109,9 @@ LibraryEditorWindow::LibraryEditorWindow(AppContext& ctx, QWidget* parent)
     Button5 = named(new QPushButton(QStringLiteral("Save Changes")), "Button5");
     Button6 = named(new QPushButton(QStringLiteral("Discard Changes")), "Button6");
     Button_colorrange = named(new QPushButton(QStringLiteral("Show Color Range")), "Button_colorrange");
+    Button_trayPhoto = named(new QPushButton(QStringLiteral("Add from Tray Photo...")), "Button_trayPhoto");
+    trayWindow = new TrayPhotoWindow(ctx_, this);
+    trayWindow->tilesAdded = [this] { FillTileLibList(); };
     Image1 = named(new PictureView(PictureView::Display::Fitted), "Image1");
     Image1->setFixedHeight(kChartHeight);
     ProgressBar_add = named(new QProgressBar, "ProgressBar_add");
@@ -120,6 +124,7 @@ LibraryEditorWindow::LibraryEditorWindow(AppContext& ctx, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button2);
+    buttons->addWidget(Button_trayPhoto);
     buttons->addWidget(Button_colorrange);
     buttons->addWidget(Button_importStock);
     buttons->addWidget(Button_exportStock);
@@ -154,13 +159,15 @@ LibraryEditorWindow::LibraryEditorWindow(AppContext& ctx, QWidget* parent)
     connect(Button_importStock, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { importStock(); }); });
     connect(Button_exportStock, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { exportStock(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { addTileSamples(); }); });
+    connect(Button_trayPhoto, &QPushButton::clicked, this,
+            [this] { runCommand(ctx_.messages, [this] { addFromTrayPhoto(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { saveChanges(); }); });
     connect(Button6, &QPushButton::clicked, this, [this] { discardChanges(); });
     connect(Button_colorrange, &QPushButton::clicked, this,
             [this] { runCommand(ctx_.messages, [this] { showColorRange(); }); });
     connect(Button_cancelAdd, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
     // Adding photos changes edittilelib: nothing else may save it, add to it or open a tile meanwhile.
-    for (QObject* command : std::initializer_list<QObject*>{Button2, Button5, Button6, listview1, Button_importStock})
+    for (QObject* command : std::initializer_list<QObject*>{Button2, Button_trayPhoto, Button5, Button6, listview1, Button_importStock})
         ctx_.commands.add(command);
 }
 
@@ -289,6 +296,13 @@ void LibraryEditorWindow::addPhotos(const QStringList& files)
     }
     const QString notAdded = NotAddedText(report);
     if (!notAdded.isEmpty()) ctx_.messages.warning(notAdded);
+}
+
+void LibraryEditorWindow::addFromTrayPhoto()
+{
+    const QString photo = ctx_.files.openFile(this, QStringLiteral("Add from Tray Photo..."), QString(),
+                                              QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.tif *.tiff)"));
+    if (!photo.isEmpty()) trayWindow->openPhoto(photo);
 }
 
 void LibraryEditorWindow::saveChanges()

@@ -15,6 +15,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class TrayPhotoWindow;
 
 // The tile list: one row per tile, a 32 x 32 picture and " 5:    name", and beside it the "Stock"
 // column, edited in place; picture files dropped on it are handed to `filesDropped`.
@@ -61,6 +62,9 @@ public:
     void addPhotos(const QStringList& files);
     // True while photos are being added.
     bool adding() const { return adding_; }
+    // "Add from Tray Photo...": the file dialog for one photo of a tray of caps, then the tray
+    // window with the caps found on it.
+    void addFromTrayPhoto();
     // The stock of edittilelib's caps as edited here (read from "stock.csv" by FillTileLibList).
     const TileStock& stock() const { return stock_; }
     // A "Stock" cell typed into: a whole number of 0 or more counts the cap, an empty cell makes
@@ -92,6 +96,8 @@ public:
     QPushButton* Button_importStock;
     QPushButton* Button_exportStock;
     QLabel* Label_stockTotals;
+    QPushButton* Button_trayPhoto;
+    TrayPhotoWindow* trayWindow;
 
 private:
     void showStock();
