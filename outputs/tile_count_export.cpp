@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "outputs/tile_counts.h"
+#include "tilelib/csv_text.h"
 #include "tilelib/tile_library.h"
 
 #include <QDir>
@@ -19,16 +20,6 @@ namespace {
 // Excel's column width unit is about one digit of the default font; two more keep text off the
 // next column's border.
 double fittingWidth(int longestText) { return std::min(255.0, longestText + 2.0); }
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 // Fills a workbook file at `file`; returns libxlsxwriter's verdict.
 lxw_error writeWorkbook(const std::vector<TileCountExportRow>& rows, bool totalRow, const QByteArray& file)
