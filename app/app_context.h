@@ -6,6 +6,7 @@
 
 #include "app/file_chooser.h"
 #include "app/messages.h"
+#include "app/project_document.h"
 #include "app/window_progress.h"
 #include "core/core_state.h"
 #include "core/render_context.h"
@@ -67,9 +68,11 @@ struct AppWindows {
 };
 
 // Hands a folder, file or web address to the desktop (the shell's "open"). A relative path is
-// taken from the program's folder. Reports nothing when the desktop cannot open it.
+// taken from the program's folder. Returns false when the desktop has nothing to open it with.
 struct TMisc {
-    static void Open(const QString& sCommand);
+    static bool Open(const QString& sCommand);
+    // What Open hands on: a web address as it is, a path made full.
+    static QString Target(const QString& sCommand);
 };
 
 // The product's web site and user forum. Until the project has a site of its own both open the
@@ -79,7 +82,7 @@ inline const QString kForumAddress = QStringLiteral("docs/index.html");
 
 struct AppContext {
     AppContext(CoreState& state, Messages& messages, FileChooser& files, bool advanced)
-        : state(state), messages(messages), files(files), advanced(advanced) {}
+        : state(state), messages(messages), files(files), advanced(advanced), document(messages) {}
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
@@ -91,6 +94,8 @@ struct AppContext {
     AppWindows windows;
     // The commands that change the project or its library; held while a long operation runs.
     CommandLock commands;
+    // The mosaic as the user's document: unsaved work, undo steps, its folder.
+    ProjectDocument document;
     // Image1 of the main window, where the mosaic is drawn, and the progress bar of its status
     // line, where operations on the mosaic report; set when the main window is created.
     PictureTarget* mainPicture = nullptr;
@@ -99,7 +104,7 @@ struct AppContext {
     // main window; pictures shown in windows are sized by it.
     float mainformScreenScale = 1.0f;
     // TMisc::Open by default; tests record what would be opened.
-    std::function<void(const QString&)> openInShell = &TMisc::Open;
+    std::function<bool(const QString&)> openInShell = &TMisc::Open;
 };
 
 // What the windows draw from: the process-wide objects at the main window's display scale.
@@ -111,6 +116,12 @@ inline const QString kNotRenderedMessage = QStringLiteral("Mosaic project not re
 // (CorvaneError or any std::exception) ends the command and is shown as one error message with its
 // text. Returns false when the command ended with an error.
 bool runCommand(Messages& messages, const std::function<void()>& command);
+
+inline const QString kOpenByHandMessage = QStringLiteral("The desktop could not open it. Open this by hand:\n%1");
+
+// Hands `target` to the desktop; when the desktop cannot open it, tells the user the full path or
+// address to open by hand.
+void openForUser(AppContext& ctx, const QString& target);
 
 // The gate of the editing and output commands: true when a mosaic has been made or opened;
 // otherwise shows "Mosaic project not rendered yet!" and returns false.

@@ -25,12 +25,15 @@ CellEditing::CellEditing(AppContext& ctx, QWidget* main) : QObject(main), ctx_(c
     EditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     EditUndo->setEnabled(false);
     EditRedo->setEnabled(false);
-    connect(&stack_, &QUndoStack::canUndoChanged, EditUndo, &QAction::setEnabled);
-    connect(&stack_, &QUndoStack::canRedoChanged, EditRedo, &QAction::setEnabled);
-    connect(&stack_, &QUndoStack::undoTextChanged, this, [this](const QString& text) {
+    QUndoStack& steps = stack();
+    connect(&steps, &QUndoStack::canUndoChanged, EditUndo, &QAction::setEnabled);
+    connect(&steps, &QUndoStack::canRedoChanged, EditRedo, &QAction::setEnabled);
+    // Every step (also the grout colour's) leaves the cells as the next step expects them.
+    connect(&steps, &QUndoStack::indexChanged, this, [this] { remember(); });
+    connect(&steps, &QUndoStack::undoTextChanged, this, [this](const QString& text) {
         EditUndo->setText(text.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + text);
     });
-    connect(&stack_, &QUndoStack::redoTextChanged, this, [this](const QString& text) {
+    connect(&steps, &QUndoStack::redoTextChanged, this, [this](const QString& text) {
         EditRedo->setText(text.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + text);
     });
     connect(EditUndo, &QAction::triggered, this, [this] { runCommand(ctx_.messages, [this] { undo(); }); });
@@ -59,14 +62,26 @@ void CellEditing::addShortcutsTo(QWidget* w)
 bool CellEditing::edit(QPoint place, const CellTile& tile)
 {
     return ctx_.commands.change([&] {
-        forgetReplacedMosaic();
+        // Within a stroke the cells already differ from the last step: the stroke's own edits.
+        if (stroke_ == 0) forgetReplacedMosaic();
         CoreState& st = ctx_.state;
         // The command checks the place and the tile before it reaches the stack.
-        auto* command = new CellEditCommand(
-            *st.mproject, *st.mtilelib, place, tile, [this](QPoint p) { repaintCell(p); }, cellEditText(place, tile));
-        stack_.push(command);
+        auto* command = new CellEditCommand(*st.mproject, *st.mtilelib, place, tile,
+                                            [this](QPoint p) { repaintCell(p); }, cellEditText(place, tile), stroke_);
+        stack().push(command);
         remember();
     });
+}
+
+void CellEditing::beginStroke()
+{
+    forgetReplacedMosaic();
+    stroke_ = ++lastStroke_;
+}
+
+void CellEditing::endStroke()
+{
+    stroke_ = 0;
 }
 
 QPoint CellEditing::cellAtPress(QPointF position) const
@@ -92,8 +107,9 @@ void CellEditing::undo()
 {
     ctx_.commands.change([this] {
         forgetReplacedMosaic();
-        if (!stack_.canUndo()) return;
-        stack_.undo();
+        if (!stack().canUndo()) return;
+        stroke_ = 0;
+        stack().undo();
         remember();
     });
 }
@@ -102,16 +118,17 @@ void CellEditing::redo()
 {
     ctx_.commands.change([this] {
         forgetReplacedMosaic();
-        if (!stack_.canRedo()) return;
-        stack_.redo();
+        if (!stack().canRedo()) return;
+        stroke_ = 0;
+        stack().redo();
         remember();
     });
 }
 
 void CellEditing::forgetReplacedMosaic()
 {
-    if (stack_.count() == 0) return;
-    if (mosaicFingerprint(*ctx_.state.mproject, *ctx_.state.mtilelib) != fingerprint_) stack_.clear();
+    if (stack().count() == 0) return;
+    if (mosaicFingerprint(*ctx_.state.mproject, *ctx_.state.mtilelib) != fingerprint_) ctx_.document.forgetSteps();
 }
 
 void CellEditing::remember()

@@ -34,7 +34,7 @@ const QMap<QString, QStringList>& pageOrder()
     static const QMap<QString, QStringList> order = {
         {MainWindow::kPageProject, {"Save Pic", "Save", "Open", "New"}},
         {MainWindow::kPageView,
-         {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color", "Source Color"}},
+         {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color", "Source Color", "Monitor"}},
         {MainWindow::kPageEdit, {"Tile Stastics", "Pen", "Select", "Grout Color"}},
         {MainWindow::kPageManualAssemble, {"Work Plan"}},
         {MainWindow::kPageRoboticAssemble, {"Control Code Generator"}},
@@ -90,6 +90,11 @@ MainWindow::MainWindow(AppContext& ctx)
 
     buildMenu();
     buildShortcuts();
+
+    // The title names the project's folder and marks unsaved work ("[*]").
+    connect(&ctx_.document, &ProjectDocument::folderChanged, this, &MainWindow::setProjectFolder);
+    connect(&ctx_.document, &ProjectDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    updateTitle();
 
     ctx_.mainformScreenScale = float(Image1->devicePixelRatioF());
     setZoomValue(kZoomInitial);
@@ -191,7 +196,7 @@ void MainWindow::buildPages()
 
 void MainWindow::buildMenu()
 {
-    for (const QString& caption : {kMenuProject, kMenuLibrary, kMenuHelp}) {
+    for (const QString& caption : {kMenuProject, kMenuView, kMenuLibrary, kMenuHelp}) {
         QMenu* m = menuBar()->addMenu(caption);
         m->setObjectName(QStringLiteral("Menu") + QString(caption).remove(QLatin1Char(' ')));
         menus_[caption] = m;
@@ -212,11 +217,12 @@ void MainWindow::buildMenu()
                    [this] { savePictureCommand(); });
     menus_[kMenuProject]->addSeparator();
     addMenuCommand(kMenuProject, QStringLiteral("Exit"), QStringLiteral("Exit"), [this] { close(); })
-        ->setShortcut(QKeySequence::Quit);
+        // Ctrl+Q everywhere: the platform's own Quit key is empty on some desktops.
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // "&&" is how a menu shows one "&".
     addMenuCommand(kMenuHelp, QStringLiteral("WebsiteHome"), QStringLiteral("Website Home && Online Help"),
-                   [this] { ctx_.openInShell(kWebsiteAddress); });
+                   [this] { openForUser(ctx_, kWebsiteAddress); });
     addMenuCommand(kMenuHelp, QStringLiteral("About"), QStringLiteral("About"), [this] { emit aboutRequested(); });
 }
 
@@ -290,6 +296,12 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Exit, Ctrl+Q and the close button ask about unsaved work; after a Save the window closes
+    // once the project is written.
+    if (ctx_.document.beforeLosingWork([this] { close(); }) != ProjectDocument::Proceed::Now) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) emit closed();
 }
@@ -323,7 +335,8 @@ void MainWindow::setProjectFolder(const QString& folder)
 void MainWindow::updateTitle()
 {
     const QString name = QFileInfo(QDir::cleanPath(projectFolder_)).fileName();
-    setWindowTitle(name.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + name);
+    const QString marked = kCaption + QStringLiteral("[*]");
+    setWindowTitle(name.isEmpty() ? marked : marked + QStringLiteral(" - ") + name);
 }
 
 void MainWindow::SetMainViewMode(int drawMode)
@@ -353,6 +366,11 @@ void MainWindow::newMosaic()
 
 void MainWindow::openProjectCommand()
 {
+    ctx_.document.whenSafe([this] { chooseAndOpenProject(); });
+}
+
+void MainWindow::chooseAndOpenProject()
+{
     const QString file = ctx_.files.openFile(this, QStringLiteral("Open Project"), ctx_.state.paths.UserProjectPath,
                                              QStringLiteral("Mosaic Project (*.prj)"));
     if (file.isEmpty() || !QFileInfo(file).isFile()) return;
@@ -370,9 +388,9 @@ void MainWindow::OpenProject(const QString& file)
     WindowProgress progress(overview ? overview->Overview_pbar1 : ProgressBar_mainform);
     RenderView(renderContextOf(ctx_), kDrawTilePhotos, mainPicture_, st.mproject->cfg.PreviewScale, progress);
     mainPicture_.bitmapChanged();
-    if (overview) overview->CopyMainViewToOverview();
     st.mproject->Rendered = true;
-    setProjectFolder(QFileInfo(file).absolutePath());
+    // The Monitor, shown above, follows the opened mosaic with a copy of the main picture.
+    ctx_.document.projectOpened(QFileInfo(file).absolutePath());
 }
 
 void MainWindow::saveProjectCommand()
@@ -388,11 +406,22 @@ void MainWindow::savePictureCommand()
                                              QStringLiteral("jpg"));
     if (file.isEmpty()) return;
     if (Image1->bitmap().isNull()) throwFileError(file, QStringLiteral("there is no picture to save yet"));
-    SavePicture(Image1->bitmap(), file);
+    // A PNG of a large mosaic takes a moment even on all cores: the bar shows it moving.
+    CommandLock::Hold hold(ctx_.commands);
+    WindowProgress progress(ProgressBar_mainform);
+    SavePicture(Image1->bitmap(), file, progress);
+    ProgressBar_mainform->setValue(0);
 }
 
 void MainWindow::showProjectFolder()
 {
-    const QString root = ctx_.state.mproject->cfg.RootPath.str();
-    ctx_.openInShell(!root.isEmpty() && QFileInfo(root).isDir() ? root : ctx_.state.paths.UserPath);
+    const QString folder = ctx_.document.folder();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        openForUser(ctx_, folder);
+        return;
+    }
+    // The message names the folder, so it serves also where the desktop cannot open it.
+    const QString user = ctx_.state.paths.UserPath;
+    ctx_.messages.information(kNoProjectFolderMessage.arg(QDir::toNativeSeparators(user)));
+    ctx_.openInShell(user);
 }

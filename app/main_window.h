@@ -42,6 +42,7 @@ public:
     inline static const QString kTopPanel = QStringLiteral("TopPanel");
     // Menus.
     inline static const QString kMenuProject = QStringLiteral("Mosaic Project");
+    inline static const QString kMenuView = QStringLiteral("View");
     inline static const QString kMenuLibrary = QStringLiteral("Cap Library");
     inline static const QString kMenuHelp = QStringLiteral("Help");
 
@@ -49,6 +50,10 @@ public:
     // ctx.windows.Form1 and ctx.mainPicture.
     explicit MainWindow(AppContext& ctx);
     ~MainWindow() override;
+
+    inline static const QString kNoProjectFolderMessage =
+        QStringLiteral("This mosaic has not been saved yet, so it has no project folder. Your Corvane folder opens "
+                       "instead:\n%1");
 
     // Adds a command button with `caption` and its icon to `page` (a page caption or kTopPanel),
     // placed in the window's order of that page's commands. With CommandGate::Rendered the button
@@ -71,7 +76,8 @@ public:
     // Redraws Image1 in `drawMode` (10, 20, 30, 31 or 50) at the preview-canvas scale. Throws what
     // the drawing throws.
     void SetMainViewMode(int drawMode);
-    // The folder whose name the title shows ("" for none): set by opening and saving a project.
+    // The folder whose name the title shows ("" for none): the project document's folder, set by
+    // opening and saving a project and cleared by a new mosaic.
     void setProjectFolder(const QString& folder);
     QString projectFolder() const { return projectFolder_; }
     // The zoom track bar's value, 10..100 ("Scale: 0.10" .. "Scale: 1.00").
@@ -96,7 +102,7 @@ public:
     QTabWidget* PageControl1;
 
 signals:
-    // The main window was closed: the program ends.
+    // The main window was closed (after the question about unsaved work): the program ends.
     void closed();
     // The window was shown for the first time (start-up steps 5 to 9 follow, queued).
     void firstShown();
@@ -127,6 +133,7 @@ private:
     // The shell's own commands.
     void newMosaic();
     void openProjectCommand();
+    void chooseAndOpenProject();
     void saveProjectCommand();
     void savePictureCommand();
     void showTileIds(int drawMode);

@@ -229,6 +229,7 @@ CreationInput NewProjectWizard::creationInput() const
     in.options = ReadRenderOption(page);
     in.fillEmptyCells = page.fillEmptyCells;
     in.screenScale = ctx_.mainformScreenScale;
+    in.useStock = page.useStock;
     const QSizeF fitted = fittedPictureSize();
     if (!ctx_.state.mi_org.isNull() && fitted.width() > 0)
         in.cropInPicture = CropRectInPicture(CropRect, ctx_.state.mi_org.width(), float(fitted.width()));

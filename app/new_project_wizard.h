@@ -43,6 +43,9 @@ class NewProjectWizard : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Create Mosaic Project");
     inline static const QString kRenderedMessage = QStringLiteral("Project rendered successfully!");
+    // Follows a stock shortfall's "... pieces in stock for ... cells"; Yes fills, No leaves them empty.
+    inline static const QString kFillRestQuestion =
+        QStringLiteral(".\n\nFill the rest from caps not counted? (No leaves them empty.)");
     inline static const QString kOpenFilter =
         QStringLiteral("supported picture files (*.jpg *.jpeg *.bmp *.png *.tif *.tiff)");
     // The window's fixed client size.
@@ -116,7 +119,8 @@ public:
     void PrepareAndSearch();
     // SizeUpdate, PrepareAndSearch, then the photo mosaic on the main window with `pbar`.
     void RenderProject(QProgressBar* pbar);
-    // " Create Mosaic >>>".
+    // " Create Mosaic >>>". After a mosaic made within the stock that left cells empty, says how many
+    // and why, and asks whether caps not counted should fill them (FillStockRest).
     void createMosaic();
     // "Check Color Range" / "Color Range": the project's and the library's charts, for the viewer.
     void showColorRange();
@@ -203,6 +207,7 @@ public:
     QSpinBox* SpinBox_RepeatMax;
     QCheckBox* cb_limitRepeatRadius;
     QSpinBox* SpinBox_repeatRadius;
+    QCheckBox* cb_useStock;
     QRadioButton* rb_lightRgbMatch;
     QRadioButton* rb_rgbMatch;
     ValueTrackBar* tb_labWeight;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -50,6 +51,20 @@ SaveProjectWindow::SaveProjectWindow(AppContext& ctx, QWidget* parent)
     connect(btSelectfolder, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { selectFolder(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { saveMosaic(); }); });
     connect(Button3, &QPushButton::clicked, this, &QWidget::hide);
+    // "Save" in the question about unsaved work: the save comes first, then what was asked for.
+    connect(&ctx_.document, &ProjectDocument::saveRequested, this, [this] {
+        hide();
+        setWindowModality(Qt::ApplicationModal);
+        showForProject(QStringLiteral("Tile Mosaic"));
+    });
+}
+
+void SaveProjectWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;
+    setWindowModality(Qt::NonModal);
+    ctx_.document.saveWindowClosed();
 }
 
 void SaveProjectWindow::showForProject(const QString& name)
@@ -110,5 +125,6 @@ void SaveProjectWindow::saveTo(const QString& folder)
     WindowProgress progress(ctx_.mainProgressBar);
     SaveProjectTo(ctx_.state, folder, ctx_.mainPicture->bitmap(), progress);
     progress.setValue(0);
+    ctx_.document.projectSaved(QDir(folder).absolutePath());
     emit saved(QDir(folder).absolutePath());
 }

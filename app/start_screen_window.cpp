@@ -78,8 +78,8 @@ StartScreenWindow::StartScreenWindow(AppContext& ctx, QWidget* parent)
     resize(876, 505);
 
     connect(ButtonStartMosaic, &QPushButton::clicked, this, &QWidget::close);
-    connect(ButtonVisitWebsite, &QPushButton::clicked, this, [this] { ctx_.openInShell(kWebsiteAddress); });
-    connect(ButtonVisitForum, &QPushButton::clicked, this, [this] { ctx_.openInShell(kForumAddress); });
+    connect(ButtonVisitWebsite, &QPushButton::clicked, this, [this] { openForUser(ctx_, kWebsiteAddress); });
+    connect(ButtonVisitForum, &QPushButton::clicked, this, [this] { openForUser(ctx_, kForumAddress); });
     connect(ButtonFreeDLC, &QPushButton::clicked, this, [this] {
         hide();
         emit contentPacksRequested();

@@ -110,7 +110,6 @@ void Program::connectWindows()
     MainWindow* main = main_.get();
     NewProjectWizard* wizard = w.fnewprojectADV;
     QObject::connect(main, &MainWindow::newMosaicRequested, wizard, &NewProjectWizard::showWizard);
-    QObject::connect(w.fSaveProject, &SaveProjectWindow::saved, main, &MainWindow::setProjectFolder);
     QObject::connect(main, &MainWindow::saveProjectRequested, w.fSaveProject, &SaveProjectWindow::showForProject);
     QObject::connect(main, &MainWindow::aboutRequested, w.fabout, &AboutWindow::showAbout);
     QObject::connect(wizard, &NewProjectWizard::colorRangeReady, w.fColorRangeViewer, &ColorRangeViewer::showCharts);
@@ -122,10 +121,15 @@ void Program::connectWindows()
     QObject::connect(main, &MainWindow::pickPressed, picker,
                      [this, picker](QPointF p) { runCommand(ctx_.messages, [&] { picker->pickAt(p); }); });
     QObject::connect(picker, &TilePickerWindow::pickModeChanged, main, [main](bool on) { main->PickMode = on; });
+    QObject::connect(picker, &TilePickerWindow::pickedCellOutlined, main->Image1, &PictureView::setOutline);
     TilePenWindow* pen = w.ftilepen;
     QObject::connect(main, &MainWindow::penPressed, pen,
                      [this, pen](QPointF p) { runCommand(ctx_.messages, [&] { pen->penAt(p); }); });
     QObject::connect(pen, &TilePenWindow::penModeChanged, main, [main](bool on) { main->PenMode = on; });
+    // A drag with the pen paints every cell it passes over as one step, ended when the button is released.
+    QObject::connect(main->Image1, &PictureView::dragged, pen,
+                     [this, pen](QPointF p) { runCommand(ctx_.messages, [&] { pen->dragTo(p); }); });
+    QObject::connect(main->Image1, &PictureView::released, pen, [pen] { pen->endStroke(); });
 
     DownloaderWindow* packs = w.Fdownloader;
     QObject::connect(w.fstartscreen, &StartScreenWindow::contentPacksRequested, packs,

@@ -10,6 +10,7 @@
 #include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainterPath>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -27,6 +28,24 @@ QImage emptyPicture(int width, int height)
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(QColor::fromRgba(kEmptyPicture));
     return image;
+}
+
+// The cell's outline on the main window's picture: its shape as drawn, turned with the cell, or
+// the ellipse of its rectangle when it has no outline points.
+QPainterPath cellOutline(const TCell& cell, double scale)
+{
+    QPainterPath path;
+    const Tpoly& poly = cell.CellPolyReal;
+    if (poly.Count >= 3 && poly.Count <= 11) {
+        QPolygonF points;
+        for (int i = 0; i < poly.Count; ++i) points << QPointF(poly.pt[i].X * scale, poly.pt[i].Y * scale);
+        path.addPolygon(points);
+        path.closeSubpath();
+    } else {
+        const TRectF& r = cell.CellRectReal;
+        path.addEllipse(QRectF(QPointF(r.Left * scale, r.Top * scale), QPointF(r.Right * scale, r.Bottom * scale)));
+    }
+    return path;
 }
 
 QLabel* label(const char* name, const QString& text)
@@ -97,6 +116,11 @@ TilePickerWindow::TilePickerWindow(AppContext& ctx, CellEditing& editing, QWidge
         main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btSelect"), QStringLiteral("Select"),
                              [this] { select(); }, CommandGate::Rendered);
     }
+    // A new or opened mosaic has other cells: the picked one is forgotten.
+    connect(&ctx_.document, &ProjectDocument::mosaicReplaced, this, [this] {
+        PickerCell = QPoint(-1, -1);
+        showPickedCell();
+    });
 }
 
 void TilePickerWindow::select()
@@ -135,6 +159,14 @@ void TilePickerWindow::OpenTilePicker(QPoint cell)
     GroupBoxMatches->setTitle(pickerMatchCaption(count));
     BuildPickerStrip();
     ShowPickerStrip();
+    showPickedCell();
+}
+
+void TilePickerWindow::showPickedCell()
+{
+    const TMosaicProject& project = *ctx_.state.mproject;
+    const bool shown = isVisible() && isCellInUse(project, PickerCell);
+    emit pickedCellOutlined(shown ? cellOutline(cellAt(project, PickerCell), project.cfg.PreviewScale) : QPainterPath());
 }
 
 void TilePickerWindow::ShowPickerCellInfo(int column, int row)
@@ -151,7 +183,9 @@ void TilePickerWindow::ShowPickerCellInfo(int column, int row)
 
 void TilePickerWindow::BuildPickerStrip()
 {
-    PickerStrip = ::BuildPickerStrip(*ctx_.state.mtilelib, cellEditTileList, editing_.thumbnails());
+    const CoreState& st = ctx_.state;
+    PickerStrip = ::BuildPickerStrip(*st.mtilelib, cellEditTileList, editing_.thumbnails(),
+                                     CapsWithoutStockLeft(*st.mproject, *st.mtilelib, st.stockLimits));
 }
 
 void TilePickerWindow::ShowPickerStrip()
@@ -175,4 +209,5 @@ void TilePickerWindow::hideEvent(QHideEvent* event)
     // system makes (the main window minimised) is not a close.
     if (event->spontaneous()) return;
     emit pickModeChanged(false);
+    emit pickedCellOutlined({});
 }

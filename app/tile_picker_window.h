@@ -8,6 +8,7 @@
 #include "core/good_tile_list.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPoint>
 #include <QWidget>
 
@@ -60,11 +61,16 @@ public:
 signals:
     // Presses on the mosaic pick cells (true, while the picker is open) or no longer do.
     void pickModeChanged(bool on);
+    // The picked cell's outline in the mosaic's view (empty: none shown).
+    void pickedCellOutlined(const QPainterPath& outline);
 
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Outlines the picked cell on the main window's mosaic while the picker shows it.
+    void showPickedCell();
+
     AppContext& ctx_;
     CellEditing& editing_;
     QImage PickerStrip;

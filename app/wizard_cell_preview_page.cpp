@@ -56,7 +56,7 @@ QWidget* NewProjectWizard::buildCellPreviewPage()
     connect(bt_fullSize, &QPushButton::clicked, this, [this] { guarded([this] { RunCellPreview(1); }); });
     connect(bt_colorRange, &QPushButton::clicked, this, [this] { guarded([this] { showColorRange(); }); });
     connect(bt_cellpreview_QS, &QPushButton::clicked, this, [this] { guarded([this] { quickSave(); }); });
-    connect(bt_cellpreview_QL, &QPushButton::clicked, this, [this] { guarded([this] { quickLoad(); }); });
+    connect(bt_cellpreview_QL, &QPushButton::clicked, this, [this] { guarded([this] { ctx_.document.whenSafe([this] { quickLoad(); }); }); });
     connect(Image_CellPreview, &PictureView::pressed, this,
             [this](QPointF p) { guarded([this, p] { onCellPreviewPressed(p); }); });
     return page;

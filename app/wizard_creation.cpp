@@ -63,6 +63,7 @@ void NewProjectWizard::RenderProject(QProgressBar* pbar)
     CreationTimes times;
     WindowProgress progress(pbar);
     ::RenderProject(ctx_.state, creationInput(), mainPicture(), progress, times);
+    ctx_.document.mosaicMade();
     showSizeTexts();
     Image_maincropPV->setBitmap(ctx_.state.mi_crop);
     Label_timecost2->setText(Label_timecost2->text() + QStringLiteral("ReadColor") + milliseconds(times.readColors) +
@@ -79,6 +80,7 @@ void NewProjectWizard::createMosaic()
     const CreationInput input = creationInput();
     WindowProgress progress(pbar1);
     const CreationTimes times = CreateMosaic(ctx_.state, input, mainPicture(), progress);
+    ctx_.document.mosaicMade();
 
     showSizeTexts();
     Image_maincropPV->setBitmap(ctx_.state.mi_crop);
@@ -88,6 +90,13 @@ void NewProjectWizard::createMosaic()
     Label_timecost2->setText(QStringLiteral("ReadColor") + milliseconds(times.readColors) + QStringLiteral("  Render") +
                              milliseconds(times.search) + QStringLiteral("  Draw") + milliseconds(times.draw));
     qCInfo(lcWizard).noquote() << "creation:" << Label_timecost1->text() << "|" << Label_timecost2->text();
+    CoreState& st = ctx_.state;
+    if (st.stockLimits.active) {
+        const StockShortfall shortfall =
+            MeasureStockShortfall(*st.mproject, *st.mtilelib, st.stockLimits.stock, st.RenderOption);
+        if (shortfall.any() && ctx_.messages.confirm(shortfall.message() + kFillRestQuestion))
+            FillStockRest(st, mainPicture(), progress);
+    }
     ctx_.messages.information(kRenderedMessage);
     QApplication::beep();
 }

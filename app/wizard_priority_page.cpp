@@ -63,7 +63,7 @@ QWidget* NewProjectWizard::buildPriorityPage()
     connect(bt_priorityReset, &QPushButton::clicked, this, [this] { guarded([this] { redrawPriorityMap(); }); });
     connect(Image_Priority, &PictureView::pressed, this, [this](QPointF p) { onPriorityPressed(p); });
     connect(bt_quickSave, &QPushButton::clicked, this, [this] { guarded([this] { quickSave(); }); });
-    connect(bt_quickLoad, &QPushButton::clicked, this, [this] { guarded([this] { quickLoad(); }); });
+    connect(bt_quickLoad, &QPushButton::clicked, this, [this] { guarded([this] { ctx_.document.whenSafe([this] { quickLoad(); }); }); });
     return page;
 }
 
@@ -112,4 +112,7 @@ void NewProjectWizard::quickLoad()
     };
     drawFitted(cellPreviewTarget_, CellPreviewDrawMode);
     drawFitted(priorityTarget_, kDrawPriorityNumber);
+    // The cells came from the quick-save file, which still holds them: nothing is unsaved, and
+    // the mosaic has no project folder.
+    ctx_.document.projectOpened(QString());
 }

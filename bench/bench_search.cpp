@@ -1,8 +1,9 @@
 // The tile search on a realistic job: a 100 x 100 grid sampled from a photograph, a library of
 // 399 generated caps and the wizard's default options (random order, dither on, RandomLevel 10,
 // MaxCount 500). Runs the plain reference search and the program's search on the same input and
-// seed, checks that they give the same mosaic, and prints as its last line
-//     search: reference <ms> ms, fast <ms> ms, speedup <x>x, identical yes|no
+// seed, checks that they give the same mosaic, then both again within a stock of 20 of each cap
+// (7,980 pieces for 10,000 cells), and prints as its last line
+//     search: reference <ms> ms, fast <ms> ms, speedup <x>x, stock <ms> ms (<x> x of unlimited), identical yes|no
 // Times are the processor time of the searching thread (one core), which other work on a shared
 // machine distorts less than wall-clock time.
 // Usage: bench_search [picture]   (default: the astronaut picture; a generated one if absent)
@@ -101,9 +102,11 @@ struct Outcome {
     }
 };
 
+constexpr int kStockPerCap = 20;
+
 template <typename Search>
 double timedRun(TMosaicProject& project, TTilelib& lib, const std::vector<TCell>& sampled, Search&& search,
-                Outcome& outcome, bool wideVectors = true)
+                Outcome& outcome, const std::vector<int>* stockLimits = nullptr, bool wideVectors = true)
 {
     for (int r = 0; r < kGridSide; ++r)
         for (int col = 0; col < kGridSide; ++col) project.Cells[r][col] = sampled[r * kGridSide + col];
@@ -112,7 +115,7 @@ double timedRun(TMosaicProject& project, TTilelib& lib, const std::vector<TCell>
     const TRenderOption opt = DefaultRenderOption();
     RandomGenerator rng(kSeed);
     NullProgress progress;
-    const SearchContext ctx{project, lib, opt, rng, progress, wideVectors};
+    const SearchContext ctx{project, lib, opt, rng, progress, stockLimits, wideVectors};
 
     const double start = threadCpuMs();
     search(ctx);
@@ -152,16 +155,25 @@ int main(int argc, char** argv)
 
     Outcome plain, fast, baseline;
     const double referenceMs = timedRun(*project, *lib, sampled, reference::Search_withoptions, plain);
-    const double baselineMs = timedRun(*project, *lib, sampled, Search_withoptions, baseline, false);
+    const double baselineMs = timedRun(*project, *lib, sampled, Search_withoptions, baseline, nullptr, false);
     const double fastMs = timedRun(*project, *lib, sampled, Search_withoptions, fast);
 
-    int filled = 0;
-    for (int id : fast.tiles) filled += id >= 0;
-    std::printf("filled %d of %d cells\n", filled, kGridSide * kGridSide);
+    const std::vector<int> stock(static_cast<size_t>(kLibraryTiles), kStockPerCap);
+    Outcome plainStock, fastStock;
+    timedRun(*project, *lib, sampled, reference::Search_withoptions, plainStock, &stock);
+    const double stockMs = timedRun(*project, *lib, sampled, Search_withoptions, fastStock, &stock);
+
+    const auto filledCells = [](const Outcome& o) {
+        int filled = 0;
+        for (int id : o.tiles) filled += id >= 0;
+        return filled;
+    };
+    std::printf("filled %d of %d cells; within a stock of %d of each cap %d\n", filledCells(fast), kGridSide * kGridSide,
+                kStockPerCap, filledCells(fastStock));
     std::printf("search, baseline vectors only: fast %.1f ms, speedup %.1fx, identical %s\n", baselineMs,
                 referenceMs / baselineMs, baseline == plain ? "yes" : "no");
-    const bool identical = fast == plain;
-    std::printf("search: reference %.1f ms, fast %.1f ms, speedup %.1fx, identical %s\n", referenceMs, fastMs,
-                referenceMs / fastMs, identical ? "yes" : "no");
+    const bool identical = fast == plain && fastStock == plainStock;
+    std::printf("search: reference %.1f ms, fast %.1f ms, speedup %.1fx, stock %.1f ms (%.2f x of unlimited), identical %s\n",
+                referenceMs, fastMs, referenceMs / fastMs, stockMs, stockMs / fastMs, identical ? "yes" : "no");
     return identical && baseline == plain ? 0 : 1;
 }

@@ -99,6 +99,7 @@ DlcInstallResult DownloadAndInstallPack(const TdlcItem& item, const CorePaths& p
     if (!item.usable())
         throwFileError(joinPath(paths.UserDLCPath, kDlcListName),
                        QStringLiteral("pack \"%1\" is refused: %2; nothing was downloaded").arg(item.name, item.refusal));
+    CheckPackPlaces(item, paths);
     DlcInstallResult result;
     if (PackPresent(item.LocalFile, item.size)) {
         result.alreadyDownloaded = true;

@@ -143,7 +143,7 @@ void GetGoodTileList(const SearchContext& ctx, const TCell& cell, TGoodTileList&
 
 bool TileAvailabilityCheck(const SearchContext& ctx, const TCell& cell, int tileid)
 {
-    if (ctx.opt.LimitMaxCount && heldTile(ctx.lib, tileid).UseCount >= ctx.opt.MaxCount) return false;
+    if (UseLimitReached(ctx, tileid, heldTile(ctx.lib, tileid).UseCount)) return false;
     if (!ctx.opt.LimitRepeatRadius) return true;
     bool repeated = false;
     forEachRepeatNeighbour(ctx, cell, [&](int neighbourTile) { repeated = repeated || neighbourTile == tileid; });

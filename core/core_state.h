@@ -6,6 +6,7 @@
 #include "core/mosaic_project.h"
 #include "core/project_types.h"
 #include "base/random.h"
+#include "core/stock_search.h"
 #include "tilelib/tile_library.h"
 
 #include <QImage>
@@ -49,5 +50,8 @@ struct CoreState {
     // How the photo mosaic shows cells without a tile: false lets the background show, true paints
     // them in their sampled colour. A choice of the wizard, not part of the stored options.
     bool FillEmptyCells = false;
+    // Whether the current mosaic was made within the builder's stock, and that stock: editing
+    // marks the caps it has no pieces left of, and saving the project keeps it beside the project.
+    StockLimits stockLimits;
     TWorkplanCfg WorkplanCfg;
 };

@@ -7,6 +7,7 @@
 #include "patterns/cell_shapes.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <cmath>
 
 QString UnitText(int unit)
@@ -110,20 +111,37 @@ void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes&
     project.SizeChanged = false;
 }
 
+TileStock StockForCreation(const CoreState& state)
+{
+    const TTilelib& lib = *state.mtilelib;
+    if (QFileInfo::exists(TileStockFileName(lib.rootPath()))) return LoadLibraryStock(lib);
+    return state.stockLimits.active ? state.stockLimits.stock : TileStock{};
+}
+
 SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times)
 {
     QElapsedTimer watch;
     watch.start();
     TMosaicProject& project = *state.mproject;
-    const SearchDecision decision{input.options, input.fillEmptyCells};
+    // The stock is read before anything changes: a refused stock file leaves the mosaic as it was.
+    SearchDecision decision{input.options, input.fillEmptyCells, {}};
+    std::vector<int> limits;
+    if (input.useStock) {
+        decision.stockLimits = {true, StockForCreation(state)};
+        limits = StockLimitTable(*state.mtilelib, decision.stockLimits.stock, false);
+    }
     DrawGroupShapes(project.patterncfg, state.CellShapeMask);
     state.mtilelib->ZeroUsecount();
     project.cell_ClearTileID();
     cutMainPicture(state, input);
     project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
     times.readColors = watch.restart();
-    const SearchContext ctx{project, *state.mtilelib, decision.options, state.random, progress};
+    const SearchContext ctx{project, *state.mtilelib, decision.options, state.random, progress,
+                            input.useStock ? &limits : nullptr};
     Search_withoptions(ctx);
+    if (input.useStock && input.fillRestFromUncounted &&
+        MeasureStockShortfall(project, *state.mtilelib, decision.stockLimits.stock, decision.options).any())
+        FillRestFromUncounted(ctx, decision.stockLimits.stock);
     project.Rendered = true;
     times.search = watch.elapsed();
     return decision;
@@ -138,6 +156,13 @@ void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& 
     state.mproject->MainSize_Update();
     times.render = RenderView(renderContextOf(state, input.screenScale), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale,
                               progress, tuning);
+}
+
+void FillStockRest(CoreState& state, PictureTarget& mainPicture, Progress& progress, const FinalRenderTuning& tuning)
+{
+    const SearchContext ctx{*state.mproject, *state.mtilelib, state.RenderOption, state.random, progress};
+    FillRestFromUncounted(ctx, state.stockLimits.stock);
+    RenderView(renderContextOf(state), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale, progress, tuning);
 }
 
 CreationTimes CreateMosaic(CoreState& state, const CreationInput& input, PictureTarget& mainPicture,

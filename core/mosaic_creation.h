@@ -48,19 +48,25 @@ struct CreationInput {
     TRectF cropInPicture{};       // the crop frame in pixels of mi_org
     bool fillEmptyCells = false;  // "Fill by Original Cell Color": becomes CoreState::FillEmptyCells
     float screenScale = 1.0f;     // display scale of the picture the mosaic is drawn into
+    // "Use my stock": each counted cap at most as often as it is owned (and MaxCount), caps not
+    // counted left out; with fillRestFromUncounted they then fill the cells the stock left empty.
+    bool useStock = false;
+    bool fillRestFromUncounted = false;
 };
 
-// What PrepareAndSearch decided beyond the cells: the options the search ran with and whether the
-// photo mosaic paints cells without a tile. The caller makes them the session's, so that later
-// renders and saves follow the search.
+// What PrepareAndSearch decided beyond the cells: the options the search ran with, whether the
+// photo mosaic paints cells without a tile, and the stock it was limited by. The caller makes them
+// the session's, so that later renders, edits and saves follow the search.
 struct SearchDecision {
     TRenderOption options;
     bool fillEmptyCells = false;
+    StockLimits stockLimits;
 
     void applyTo(CoreState& state) const
     {
         state.RenderOption = options;
         state.FillEmptyCells = fillEmptyCells;
+        state.stockLimits = stockLimits;
     }
 };
 
@@ -76,14 +82,23 @@ struct CreationTimes {
 
 // Lays the cells out and samples their colours (grid and addon cells); clears SizeChanged.
 void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes& times);
+// The stock a creation with "Use my stock" works within: the library folder's "stock.csv"; for a
+// library without one (as a project folder's is) the stock the current mosaic was made within.
+// Throws what reading the stock file throws.
+TileStock StockForCreation(const CoreState& state);
 // Shape masks, zeroed use counts, cleared tiles, the cut, the grid colours, the search with the
-// input's options; sets Rendered. Returns the options and the fill rule for the caller to apply.
+// input's options (within the stock when input.useStock); sets Rendered. Returns the options, the
+// fill rule and the stock for the caller to apply.
 [[nodiscard]] SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress,
                                               CreationTimes& times);
 // SizeUpdate, PrepareAndSearch (its decision applied), then the photo mosaic at the preview canvas
 // size into `mainPicture`.
 void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& mainPicture, Progress& progress,
                    CreationTimes& times, const FinalRenderTuning& tuning = {});
+// The answer "fill the rest" to a stock shortfall: the cells the stock left empty take caps not
+// counted (FillRestFromUncounted), then the photo mosaic is drawn again into `mainPicture`.
+void FillStockRest(CoreState& state, PictureTarget& mainPicture, Progress& progress,
+                   const FinalRenderTuning& tuning = {});
 // " Create Mosaic >>>": every library tile enabled, the layout repeated when the size changed,
 // then RenderProject. Throws CorvaneError when no main picture is loaded.
 CreationTimes CreateMosaic(CoreState& state, const CreationInput& input, PictureTarget& mainPicture,

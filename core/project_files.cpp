@@ -4,6 +4,8 @@
 #include "core/core_state.h"
 #include "base/atomic_file.h"
 #include "base/errors.h"
+#include "core/record_checks.h"
+#include "patterns/pattern_checks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +115,12 @@ struct LoadedProject {
 // Opens the file and reads and checks the records at its start; nothing is copied yet.
 void readHeader(QFile& file, LoadedProject& loaded)
 {
+    // The project's folder is the one the file is read from, whatever the file says: a stored
+    // RootPath would send guide cards and pictures wherever the file's author chose.
+    const QString folder = QFileInfo(file.fileName()).absolutePath();
+    if (folder.toLocal8Bit().size() > static_cast<int>(sizeof loaded.header.cfg.RootPath.chars))
+        throwFileError(file.fileName(), QStringLiteral("its folder's path is longer than the %1 bytes a project records")
+                                            .arg(sizeof loaded.header.cfg.RootPath.chars));
     const QString path = file.fileName();
     if (!file.open(QIODevice::ReadOnly))
         throwFileError(path, QStringLiteral("cannot be opened: %1").arg(file.errorString()));
@@ -123,13 +131,32 @@ void readHeader(QFile& file, LoadedProject& loaded)
     readBytes(file, &loaded.header, kHeaderSize);
     const TprojectCFG& cfg = loaded.header.cfg;
     checkCounts(path, cfg.Vcc, cfg.Hcc, cfg.AddonTilesCount);
+    if (const QString problem = ProjectCfgProblem(cfg); !problem.isEmpty()) throwFileError(path, problem);
+    if (const QString problem = PatternProblem(loaded.header.pattern); !problem.isEmpty())
+        throwFileError(path, QStringLiteral("pattern: ") + problem);
+    if (const QString problem = RenderOptionProblem(loaded.header.options); !problem.isEmpty())
+        throwFileError(path, QStringLiteral("render options: ") + problem);
+    loaded.header.cfg.RootPath.assign(folder);
 }
 
-void readGrid(QFile& file, LoadedProject& loaded)
+// Reads the grid block and checks the cells of the grid; the row after the last is never used
+// and keeps what the file holds.
+void readGrid(QFile& file, LoadedProject& loaded, int tileCount)
 {
     const TprojectCFG& cfg = loaded.header.cfg;
     loaded.grid.resize(static_cast<size_t>(gridBlockSize(cfg.Vcc, cfg.Hcc) / kCellSize));
     readBytes(file, loaded.grid.data(), gridBlockSize(cfg.Vcc, cfg.Hcc));
+    for (int r = 0; r < cfg.Vcc && cfg.Hcc > 0; ++r)
+        for (int c = 0; c < cfg.Hcc; ++c)
+            if (const QString problem = CellProblem(loaded.grid[static_cast<size_t>(r) * cfg.Hcc + c], tileCount, true);
+                !problem.isEmpty())
+                throwFileError(file.fileName(), QStringLiteral("cell (%1, %2): ").arg(c).arg(r) + problem);
+}
+
+void checkAddon(const QString& path, const TCell& cell, int index, int tileCount)
+{
+    if (const QString problem = CellProblem(cell, tileCount, false); !problem.isEmpty())
+        throwFileError(path, QStringLiteral("addon cell %1: ").arg(index) + problem);
 }
 
 void refuseLength(const QString& path, qint64 size, qint64 expected)
@@ -178,7 +205,7 @@ void SaveProject(const TMosaicProject& project, const TRenderOption& options)
     writeProjectFile(joinPath(folder, kProjectFileName), project, options, false);
 }
 
-void LoadProject(const QString& fileName, TMosaicProject& project, TRenderOption& options)
+void LoadProject(const QString& fileName, TMosaicProject& project, TRenderOption& options, int tileCount)
 {
     QFile file(fileName);
     LoadedProject loaded;
@@ -189,9 +216,10 @@ void LoadProject(const QString& fileName, TMosaicProject& project, TRenderOption
     const qint64 expected = ProjectFileSize(cfg.Vcc, cfg.Hcc, cfg.AddonTilesCount);
     if (file.size() != expected && file.size() != QuickSaveFileSize(cfg.Vcc, cfg.Hcc))
         refuseLength(fileName, file.size(), expected);
-    readGrid(file, loaded);
+    readGrid(file, loaded, tileCount);
     loaded.addons.resize(static_cast<size_t>(cfg.AddonTilesCount));
     readBytes(file, loaded.addons.data(), cfg.AddonTilesCount * kCellSize);
+    for (int i = 0; i < cfg.AddonTilesCount; ++i) checkAddon(fileName, loaded.addons[static_cast<size_t>(i)], i, tileCount);
     commitLoaded(loaded, project, options, false);
 }
 
@@ -200,7 +228,7 @@ void SaveProjectFile(const QString& fileName, const TMosaicProject& project, con
     writeProjectFile(fileName, project, options, true);
 }
 
-void LoadProjectFile(const QString& fileName, TMosaicProject& project, TRenderOption& options)
+void LoadProjectFile(const QString& fileName, TMosaicProject& project, TRenderOption& options, int tileCount)
 {
     QFile file(fileName);
     LoadedProject loaded;
@@ -221,7 +249,7 @@ void LoadProjectFile(const QString& fileName, TMosaicProject& project, TRenderOp
                                      .arg(trailingCount));
     if (!file.seek(kHeaderSize))
         throwFileError(fileName, QStringLiteral("cannot be read: %1").arg(file.errorString()));
-    readGrid(file, loaded);
+    readGrid(file, loaded, tileCount);
 
     // Entries in use are all kept; beyond them only those that differ from a blank cell, with the
     // blanks between them, so memory holds what the file says rather than 100001 entries.
@@ -234,6 +262,7 @@ void LoadProjectFile(const QString& fileName, TMosaicProject& project, TRenderOp
         readBytes(file, chunk.data(), n * kCellSize);
         for (int j = 0; j < n; ++j) {
             const TCell& entry = chunk[static_cast<size_t>(j)];
+            if (first + j < cfg.AddonTilesCount) checkAddon(fileName, entry, first + j, tileCount);
             if (first + j >= cfg.AddonTilesCount && std::memcmp(&entry, &blank, sizeof entry) == 0) {
                 ++pendingBlanks;
                 continue;

@@ -16,7 +16,8 @@ QString SuggestProjectFolder(const QString& userProjectPath, const QString& name
 
 // Writes the project folder (created when missing): every tile photo of mtilelib into "ready",
 // "imagelib.dat" with its Rootpath set to the folder, mi_crop as "mainimage.jpg", "Mosaic.Prj"
-// with RootPath set to the folder, and `mosaicPicture` as "MosaicPicture.jpg". Every file is written
+// with RootPath set to the folder, "stocklimits.csv" when the mosaic was made within the stock
+// (removed otherwise), and `mosaicPicture` as "MosaicPicture.jpg". Every file is written
 // beside its target and renamed into place. Saving into the folder the library already lives in
 // copies no photo onto itself. Throws CorvaneError naming the file or folder that failed; files
 // written before stay, and mtilelib and the project keep their former roots then.
@@ -27,5 +28,6 @@ void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaic
 // Reads the project of `projectFile` ("Mosaic.Prj") with the library and main picture of its folder,
 // checking all three before anything in memory changes: a missing, truncated or foreign file is
 // refused with CorvaneError naming it, and the project, options, library and mi_crop stay as they
-// were. Then the shape masks are redrawn and mi_cropScale set; Rendered is left to the caller.
+// were. Its "stocklimits.csv", when present, is checked as well and becomes stockLimits. Then the
+// shape masks are redrawn and mi_cropScale set; Rendered is left to the caller.
 void LoadProjectFolder(CoreState& state, const QString& projectFile);

@@ -25,6 +25,7 @@ struct RenderPageSettings {
     bool mainImageBackground = false;   // "Main Image as Background" instead of "Fill by Grout Color"
     TAlphaColor groutColor = 0xFFA9A9A9u;
     bool fillEmptyCells = false;        // "Fill by Original Cell Color" instead of "Transparent Cell"
+    bool useStock = false;              // "Use my stock": not a stored option, a choice of the creation
 };
 
 // The options record of the page (without fillEmptyCells, which is not stored with a project).

@@ -93,7 +93,7 @@ void SearchSession::refresh()
 void SearchSession::noteUse(int tileId)
 {
     const TTileItem& tile = ctx_.lib.items[tileId];
-    available_[tileId] = ctx_.lib.ItemEnable[tileId] && !(ctx_.opt.LimitMaxCount && tile.UseCount >= ctx_.opt.MaxCount);
+    available_[tileId] = ctx_.lib.ItemEnable[tileId] && !UseLimitReached(ctx_, tileId, tile.UseCount);
 }
 
 bool SearchSession::pickTile(TCell& cell)
@@ -144,6 +144,8 @@ void Search_Pos_for_tile(const SearchContext& ctx)
     ctx.progress.keepAlive();
     for (int t = 0; t < std::min(ctx.lib.Count, kTileSlots); ++t) {
         ctx.progress.keepAlive();
+        // The pass places tiles whatever the usage rules say, but never a piece the builder lacks.
+        if (const int own = StockLimit(ctx, t); own >= 0 && ctx.lib.items[t].UseCount >= own) continue;
         double best = 4294967295.0;
         TCell* found = nullptr;
         const int cx = ctx.rng.Random(Hcc);

@@ -38,7 +38,8 @@ void Search_withoptions(const SearchContext& ctx);
 
 // Places every library tile once, enabled or not, into the most similar enabled empty grid cell
 // by ColorInfoDiff (ties to the first in a scan from a random cell, wrapping), without rotation,
-// usage rules or dithering. Priorities play no part.
+// usage rules or dithering. Priorities play no part. A tile whose stock limit is used up (or 0)
+// is skipped, without drawing its random start.
 void Search_Pos_for_tile(const SearchContext& ctx);
 
 // Visits the grid cells row by row; each enabled empty cell of the priority takes a tile and

@@ -12,6 +12,7 @@
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class ShortageWindow;
 
 class TileCountWindow : public QWidget {
     Q_OBJECT
@@ -34,6 +35,9 @@ public:
     // "Export Excel (Win Version)": the workbook and a CSV beside it, then the workbook opened with
     // the desktop's application for it; nothing when cancelled.
     void Button4Click();
+    // "Shortage": the buy list of a mosaic made within the stock, in the "Shortage" window. Open
+    // only while the mosaic was made with "Use my stock".
+    void showShortage();
 
     // Entry k belongs to list row k.
     std::vector<TCountID> TileCounts;
@@ -44,6 +48,8 @@ public:
     QPushButton* Button5;
     QPushButton* Button3;
     QPushButton* Button4;
+    QPushButton* Button_shortage;
+    ShortageWindow* shortageWindow;
 
 signals:
     // The mosaic is to be searched and drawn again with the current enable flags.

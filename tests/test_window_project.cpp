@@ -362,6 +362,9 @@ private slots:
         ProgramWorld world({}, user_.path());
         QVERIFY(pressCommand(&world.main(), "btShowProjectFolder"));
         QCOMPARE(world.openedInShell, QStringList{world.core().paths.UserPath});
+        // Said, so that it is clear also when the desktop cannot open it.
+        QCOMPARE(world.messages.texts(), QStringList{MainWindow::kNoProjectFolderMessage.arg(
+                                             QDir::toNativeSeparators(world.core().paths.UserPath))});
         world.files.choose(cliProject_);
         QVERIFY(pressCommand(&world.main(), "OpenProject"));
         world.openedInShell.clear();

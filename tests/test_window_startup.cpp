@@ -104,7 +104,9 @@ private slots:
             QVERIFY(window->isWindow());
             QVERIFY(!window->isVisible());
         }
-        QCOMPARE(world.main().windowTitle(), QStringLiteral("Corvane v19.11"));
+        // Unsaved work would be marked after the caption.
+        QCOMPARE(world.main().windowTitle(), QStringLiteral("Corvane v19.11[*]"));
+        QVERIFY(!world.main().isWindowModified());
         // The about box carries the credits of the embedded pictures.
         auto* credits = w.fabout->findChild<QPlainTextEdit*>("MemoCredits");
         QVERIFY(credits);

@@ -219,10 +219,13 @@ private slots:
         w->bt_cellPreview->click();
         QVERIFY(!project.SizeChanged);
         w->Label_timecost1->setText("untouched");
+        // Each creation replaces an unsaved mosaic.
+        world->messages.answer(QMessageBox::Discard);
         w->ButtonStartMosaic->click();
         QCOMPARE(w->Label_timecost1->text(), QStringLiteral("untouched"));
         // A size change marks the layout again.
         w->sbhcc->setValue(30);
+        world->messages.answer(QMessageBox::Discard);
         w->ButtonStartMosaic->click();
         QCOMPARE(project.cfg.Hcc, 30);
         QVERIFY(project.Cells[0][29].TileID >= 0);

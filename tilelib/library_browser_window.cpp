@@ -2,15 +2,18 @@
 
 #include "app/library_lists.h"
 #include "app/main_window.h"
+#include "base/errors.h"
 #include "content/first_run.h"
 #include "tilelib/library_editing.h"
 #include "tilelib/library_editor_window.h"
 #include "tilelib/tile_crop_window.h"
 #include "tilelib/new_library_window.h"
 #include "tilelib/tile_library.h"
+#include "tilelib/tile_stock.h"
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -63,6 +66,7 @@ LibraryBrowserWindow::LibraryBrowserWindow(AppContext& ctx, QWidget* parent)
     Label_libPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Lblibimgcount = named(new QLabel(QStringLiteral("Tile Count")), "Lblibimgcount");
     Label_tilesize = named(new QLabel(QStringLiteral("Tile Size")), "Label_tilesize");
+    Label_stock = named(new QLabel, "Label_stock");
     Imgtilelibpv = named(new PictureView(PictureView::Display::Fitted), "Imgtilelibpv");
     Button1 = named(new QPushButton(QStringLiteral("New Cap Lib")), "Button1");
     Button3 = named(new QPushButton(QStringLiteral("Manage")), "Button3");
@@ -70,7 +74,7 @@ LibraryBrowserWindow::LibraryBrowserWindow(AppContext& ctx, QWidget* parent)
 
     auto* details = new QWidget;
     auto* detailColumn = new QVBoxLayout(details);
-    for (QLabel* line : {Lblibname, Label_libPath, Lblibimgcount, Label_tilesize}) detailColumn->addWidget(line);
+    for (QLabel* line : {Lblibname, Label_libPath, Lblibimgcount, Label_tilesize, Label_stock}) detailColumn->addWidget(line);
     detailColumn->addWidget(Imgtilelibpv, 1);
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(ListBox1);
@@ -135,6 +139,7 @@ void LibraryBrowserWindow::selectLibrary(int row)
     // SelectedLibPath follows only a library that loaded, so "Manage" always edits what it names.
     ctx_.state.edittilelib->LoadTilelib(TileLibFileName(folder));
     SelectedLibPath = folder;
+    showStockTotals(folder);
 }
 
 void LibraryBrowserWindow::showDetails(const QString& folder)
@@ -145,6 +150,19 @@ void LibraryBrowserWindow::showDetails(const QString& folder)
     Lblibimgcount->setText(details.count);
     Label_tilesize->setText(details.size);
     Imgtilelibpv->setBitmap(previewPicture(folder));
+    showStockTotals(folder);
+}
+
+void LibraryBrowserWindow::showStockTotals(const QString& folder)
+{
+    const TTilelib& lib = *ctx_.state.edittilelib;
+    Label_stock->clear();
+    if (QFileInfo(folder).canonicalFilePath() != QFileInfo(lib.rootPath()).canonicalFilePath()) return;
+    try {
+        Label_stock->setText(StockTotalsText(lib.Count, LoadLibraryStock(lib).totalPieces()));
+    } catch (const CorvaneError& e) {
+        Label_stock->setText(e.message());
+    }
 }
 
 void LibraryBrowserWindow::libraryWritten(const QString& folder)

@@ -34,6 +34,9 @@ public:
     void showDetails(const QString& folder);
     // The library of `folder` was written: its details are shown again when it is the one selected.
     void libraryWritten(const QString& folder);
+    // The stock totals of the library in edittilelib when it is `folder`'s, else nothing; a refused
+    // "stock.csv" shows its error.
+    void showStockTotals(const QString& folder);
     // The folder of the library last selected ("" before the first selection).
     QString SelectedLibPath;
 
@@ -49,6 +52,7 @@ public:
     QLabel* Label_libPath;
     QLabel* Lblibimgcount;
     QLabel* Label_tilesize;
+    QLabel* Label_stock;       // "335 caps, 2,140 pieces in stock" of the library in edittilelib
     PictureView* Imgtilelibpv;
     QPushButton* Button1;
     QPushButton* Button3;

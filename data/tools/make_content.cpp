@@ -11,6 +11,8 @@
 #include "data/tools/pattern_preview.h"
 #include "patterns/pattern.h"
 #include "patterns/supplied_patterns.h"
+#include "base/progress.h"
+#include "tilelib/library_editing.h"
 #include "tilelib/tile_library.h"
 
 #include <QCryptographicHash>
@@ -62,12 +64,16 @@ void buildCapLibrary(const QString& work, const QString& archive)
     lib->cfg.heightPx = 500;
     lib->cfg.shape = 0;
 
+    QStringList photos;
     for (int i = 0; i < kDefaultCapCount; ++i) {
         const CapStyle style = CapStyleFor(i, kDefaultCapCount);
         const QString photo = photoDir + QLatin1Char('/') + CapFileName(i, style);
         if (!PaintCap(style, kSourcePhotoSize).save(photo, "JPEG", 88)) throwFileError(photo, QStringLiteral("cannot be written"));
-        if (!lib->AddImgFile2(photo)) throwFileError(photo, QStringLiteral("the library is full"));
+        photos << photo;
     }
+    NullProgress quiet;
+    const TilePhotoReport report = AddTilePhotos(*lib, photos, quiet);
+    if (report.added != kDefaultCapCount) throwFileError(libDir, QStringLiteral("not every cap photo became a tile"));
     lib->enableAll();
     lib->BuildPreview();
     lib->SaveTilelib();
