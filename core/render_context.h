@@ -11,6 +11,7 @@
 #include <QImage>
 
 struct CoreState;
+class TileBaseCache;
 
 // Integers handed to the drawing routines; callers use no others.
 enum DrawMode : int {
@@ -35,6 +36,8 @@ struct RenderContext {
     // The photo mosaic paints cells without a tile in their sampled colour instead of leaving the
     // background to show through them.
     bool FillEmptyCells = false;
+    // The session's decoded tile photos, reused by the next render; none: every render decodes.
+    TileBaseCache* tileBases = nullptr;
 };
 
 // The context of the process-wide objects: mproject, mtilelib, RenderOption, mi_crop,
