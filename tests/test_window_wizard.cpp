@@ -88,7 +88,7 @@ class TestWizard : public QObject {
         return world;
     }
 
-    static NewProjectWizard* wizardOf(ProgramWorld& world) { return world.ctx().windows.fnewprojectADV; }
+    static NewProjectWizard* wizardOf(ProgramWorld& world) { return world.windows().fnewprojectADV; }
 
     QString writePicture(const QString& name, const QImage& img)
     {
@@ -405,7 +405,7 @@ private slots:
         QCOMPARE(world->core().RenderOption.GroutColor, 0xFF000000u);
 
         // Before a preview the project's cells do not match its size: only the library is charted.
-        ColorRangeViewer* viewer = world->ctx().windows.fColorRangeViewer;
+        ColorRangeViewer* viewer = world->windows().fColorRangeViewer;
         QVERIFY(viewer);
         w->bt_checkColorRange->click();
         QVERIFY(viewer->isVisible());
