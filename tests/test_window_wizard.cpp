@@ -387,6 +387,19 @@ private slots:
         // "Show Color" draws the shaded map.
         w->rb_showColor->setChecked(true);
         QCOMPARE(w->PriorityDrawMode, int(kDrawPriorityShade));
+
+        // A quick-save whose cells name tiles beyond the library loaded now is refused whole.
+        project.Cells[0][0].TileID = world->core().mtilelib->Count;
+        w->bt_quickSave->click();
+        project.Cells[0][0].TileID = -1;
+        project.Cells[2][3].PriLevel = 1;
+        w->bt_quickLoad->click();
+        QCOMPARE(world->messages.shown.size(), 1);
+        QVERIFY2(world->messages.lastText().contains(QStringLiteral("TempMosaic.Prj")) &&
+                     world->messages.lastText().contains(QStringLiteral("TileID")),
+                 qPrintable(world->messages.lastText()));
+        QCOMPARE(project.Cells[0][0].TileID, -1);
+        QCOMPARE(project.Cells[2][3].PriLevel, 1);
     }
 
     void optionLabelsAndTheColourRangeViewer()
