@@ -1,9 +1,10 @@
-// What every window receives: the process-wide objects, the message and file-dialog interfaces,
+// What every window receives: the process-wide objects, the message, file- and colour-dialog interfaces,
 // the `--advanced` flag, the other windows, the main window's mosaic picture and display scale, and
 // the gate of the commands that change the project. Windows that ask something of others emit
 // signals, which the shell (app/startup.cpp) connects.
 #pragma once
 
+#include "app/color_chooser.h"
 #include "app/file_chooser.h"
 #include "app/messages.h"
 #include "app/project_document.h"
@@ -81,14 +82,15 @@ inline const QString kWebsiteAddress = QStringLiteral("docs/index.html");
 inline const QString kForumAddress = QStringLiteral("docs/index.html");
 
 struct AppContext {
-    AppContext(CoreState& state, Messages& messages, FileChooser& files, bool advanced)
-        : state(state), messages(messages), files(files), advanced(advanced), document(messages) {}
+    AppContext(CoreState& state, Messages& messages, FileChooser& files, ColorChooser& colors, bool advanced)
+        : state(state), messages(messages), files(files), colors(colors), advanced(advanced), document(messages) {}
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
     CoreState& state;
     Messages& messages;
     FileChooser& files;
+    ColorChooser& colors;
     // `corvane --advanced`: every control the layout hides is shown.
     const bool advanced;
     AppWindows windows;
