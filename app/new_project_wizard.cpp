@@ -1,7 +1,8 @@
 #include "app/new_project_wizard.h"
 
+#include "app/dropped_picture.h"
 #include "app/library_lists.h"
-#include "app/main_window.h"
+#include "app/window_placement.h"
 #include "base/errors.h"
 #include "core/picture_files.h"
 #include "imaging/bitmap_ops.h"
@@ -46,7 +47,6 @@ NewProjectWizard::NewProjectWizard(AppContext& ctx, QWidget* parent)
     setWindowTitle(kCaption);
     setFixedSize(kClientWidth, kClientHeight);
     setAcceptDrops(true);
-    ctx_.windows.fnewprojectADV = this;
 
     PageControl = new QTabWidget;
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -72,25 +72,14 @@ NewProjectWizard::NewProjectWizard(AppContext& ctx, QWidget* parent)
                                                             bt_updatePreview, bt_cropPreview, bt_quickLoad,
                                                             bt_cellpreview_QL, bt_pickImage, bt_loadPicture})
         ctx_.commands.add(command);
-
-    // A picture dropped on the main window becomes the main picture as well.
-    if (QWidget* main = ctx_.windows.Form1) {
-        main->setAcceptDrops(true);
-        main->installEventFilter(this);
-    }
 }
 
-NewProjectWizard::~NewProjectWizard()
-{
-    if (ctx_.windows.fnewprojectADV == this) ctx_.windows.fnewprojectADV = nullptr;
-}
+NewProjectWizard::~NewProjectWizard() = default;
 
 void NewProjectWizard::showWizard()
 {
-    if (QWidget* main = ctx_.windows.Form1) move(main->geometry().center() - QPoint(width() / 2, height() / 2));
-    show();
-    raise();
-    activateWindow();
+    centreOnParent(this);
+    showInFront(this);
 }
 
 void NewProjectWizard::guarded(const std::function<void()>& action)
@@ -306,17 +295,6 @@ void NewProjectWizard::connectSizeBindings()
 
 // ---- dropped pictures ----
 
-QString NewProjectWizard::droppedPicture(const QMimeData* data)
-{
-    if (!data || !data->hasUrls()) return {};
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QString path = url.toLocalFile();
-        if (QFileInfo(path).isFile()) return path;
-    }
-    return {};
-}
-
 void NewProjectWizard::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!droppedPicture(event->mimeData()).isEmpty()) event->acceptProposedAction();
@@ -328,17 +306,4 @@ void NewProjectWizard::dropEvent(QDropEvent* event)
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     guarded([this, path] { LoadMainImageFromFile(path); });
-}
-
-bool NewProjectWizard::eventFilter(QObject* watched, QEvent* event)
-{
-    // Drops on the main window that carry no picture file are left to it.
-    if (watched == ctx_.windows.Form1 && (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop)) {
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (droppedPicture(drop->mimeData()).isEmpty()) return false;
-        if (event->type() == QEvent::DragEnter) dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-        else dropEvent(drop);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -7,10 +7,10 @@
 #pragma once
 
 #include "app/app_context.h"
-#include "app/color_range_viewer.h"
 #include "app/crop_view.h"
 #include "app/picture_view.h"
 #include "imaging/crop_frame.h"
+#include "core/color_range_chart.h"
 #include "core/mosaic_creation.h"
 #include "core/render_settings.h"
 
@@ -24,7 +24,6 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
-class QMimeData;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -57,8 +56,7 @@ public:
                      kPagePriority };
 
     // Builds every page as a window of the main window `parent`, sets the cell-preview draw mode
-    // to 10 and registers itself as ctx.windows.fnewprojectADV. Nothing is read from disk until
-    // InitWizardLists.
+    // to 10. Nothing is read from disk until InitWizardLists.
     NewProjectWizard(AppContext& ctx, QWidget* parent);
     ~NewProjectWizard() override;
 
@@ -127,12 +125,11 @@ public:
     int CellPreviewDrawMode = 10;
     int PriorityDrawMode = 40;
 
-    // Writes "fnewprojectADV_<page>_<caption>.png" of each page (a picture framed and its cells
-    // previewed), "fColorRangeViewer.png" with both charts, "Form1_created.png", the main window
-    // after " Create Mosaic >>>" with the controls as they are, and that mosaic at 900 pixels,
-    // "fnewprojectADV_mosaic.jpg", into `folder`. Returns the files.
-    // Throws what the creation or writing throws (app/wizard_screenshots.cpp).
-    QStringList writePictures(const QString& folder);
+    // Shows the window and writes "fnewprojectADV_<page>_<caption>.png" of each page but the
+    // hidden one into `folder`, with a picture framed (an embedded one when there is none yet) and
+    // its cells previewed. Returns the files. Throws what the preview or writing throws
+    // (app/wizard_screenshots.cpp).
+    QStringList writePagePictures(const QString& folder);
 
     // ---- hidden "Priority" page (app/wizard_priority_page.cpp) ----
     void quickSave();
@@ -245,7 +242,6 @@ signals:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildMainImagePage();
@@ -270,8 +266,6 @@ private:
     void onPriorityPressed(QPointF p);
     void redrawPriorityMap();
     void setCropRect(const TRectF& r);
-    // A picture file among dropped URLs, or "".
-    static QString droppedPicture(const QMimeData* data);
     PictureTarget& mainPicture();
 
     AppContext& ctx_;

@@ -103,21 +103,5 @@ void NewProjectWizard::createMosaic()
 
 void NewProjectWizard::showColorRange()
 {
-    TColorRangeHist hist;
-    auto chart = [&hist](int kind) {
-        QImage bmp;
-        DrawColorRangeChart(bmp, hist, kind);
-        return bmp;
-    };
-    ColorRangeCharts charts;
-    // The project's colours only while its cells match its size.
-    if (!ctx_.state.mproject->SizeChanged) {
-        BuildCellColorRange(hist, *ctx_.state.mproject);
-        charts.projectBands = chart(kChartValueBands);
-        charts.projectWheel = chart(kChartHueWheel);
-    }
-    BuildLibColorRange(hist, *ctx_.state.mtilelib);
-    charts.libraryBands = chart(kChartValueBands);
-    charts.libraryWheel = chart(kChartHueWheel);
-    emit colorRangeReady(charts);
+    emit colorRangeReady(DrawColorRangeCharts(*ctx_.state.mproject, *ctx_.state.mtilelib));
 }

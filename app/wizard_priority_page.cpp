@@ -102,7 +102,9 @@ void NewProjectWizard::quickSave()
 void NewProjectWizard::quickLoad()
 {
     CoreState& st = ctx_.state;
-    LoadProjectFile(joinPath(st.paths.UserPath, kQuickSaveFileName), *st.mproject, st.RenderOption);
+    // The cells name tiles of the library loaded now: a quick-save made with a larger one is refused.
+    LoadProjectFile(joinPath(st.paths.UserPath, kQuickSaveFileName), *st.mproject, st.RenderOption,
+                    st.mtilelib->Count);
     // Each map is fitted into its area, then shown at the size it was drawn.
     auto drawFitted = [this](PictureViewTarget& target, int drawMode) {
         NullProgress none;

@@ -56,13 +56,13 @@ private slots:
         {
             ContentServerVariable unset({});
             ProgramWorld world;
-            QVERIFY(world.ctx().windows.fstartscreen->ButtonFreeDLC->isHidden());
+            QVERIFY(world.windows().fstartscreen->ButtonFreeDLC->isHidden());
             ProgramWorld advanced({"--advanced"});
-            QVERIFY(!advanced.ctx().windows.fstartscreen->ButtonFreeDLC->isHidden());
+            QVERIFY(!advanced.windows().fstartscreen->ButtonFreeDLC->isHidden());
         }
         ContentServerVariable set("http://127.0.0.1:8080/");
         ProgramWorld world;
-        QVERIFY(!world.ctx().windows.fstartscreen->ButtonFreeDLC->isHidden());
+        QVERIFY(!world.windows().fstartscreen->ButtonFreeDLC->isHidden());
     }
 
     void withoutAServerTheWindowSaysSo()
@@ -71,10 +71,10 @@ private slots:
         ProgramWorld world({"--advanced"});
         QVERIFY(world.start());
         world.messages.clear();
-        QVERIFY(pressCommand(world.ctx().windows.fstartscreen, "ButtonFreeDLC"));
-        DownloaderWindow* w = world.ctx().windows.Fdownloader;
+        QVERIFY(pressCommand(world.windows().fstartscreen, "ButtonFreeDLC"));
+        DownloaderWindow* w = world.windows().Fdownloader;
         QVERIFY(w->isVisible());
-        QVERIFY(!world.ctx().windows.fstartscreen->isVisible());
+        QVERIFY(!world.windows().fstartscreen->isVisible());
         QCOMPARE(world.messages.texts(), QStringList{kMsgNoServerNoList});
         QCOMPARE(w->ListBox1->count(), 0);
     }
@@ -90,8 +90,8 @@ private slots:
         QVERIFY(world.start());
         world.messages.clear();
 
-        QVERIFY(pressCommand(world.ctx().windows.fstartscreen, "ButtonFreeDLC"));
-        DownloaderWindow* w = world.ctx().windows.Fdownloader;
+        QVERIFY(pressCommand(world.windows().fstartscreen, "ButtonFreeDLC"));
+        DownloaderWindow* w = world.windows().Fdownloader;
         QCOMPARE(w->windowTitle(), QString("DLC Manager"));
         QVERIFY(w->isVisible());
         QCOMPARE(lines(w->ListBox1), QStringList{"Club Caps...............   Not Downloaded"});
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(w->lb_progress->text(), server.baseUrl() + "dlc/dorv/club%20caps.zip");
         QCOMPARE(w->lb_remotesize->text(), QString::number(archive.size()));
 
-        NewProjectWizard* wizard = world.ctx().windows.fnewprojectADV;
+        NewProjectWizard* wizard = world.windows().fnewprojectADV;
         QVERIFY(!lines(wizard->lb_imgliblist).contains("Club Caps"));
         QSignalSpy bar(w->ProgressBar1, &QProgressBar::valueChanged);
         QVERIFY(pressCommand(w, "ButtonDownload"));
@@ -143,8 +143,8 @@ private slots:
         ContentServerVariable set(server.baseUrl());
         ProgramWorld world;
         QVERIFY(world.start());
-        QVERIFY(pressCommand(world.ctx().windows.fstartscreen, "ButtonFreeDLC"));
-        DownloaderWindow* w = world.ctx().windows.Fdownloader;
+        QVERIFY(pressCommand(world.windows().fstartscreen, "ButtonFreeDLC"));
+        DownloaderWindow* w = world.windows().Fdownloader;
         w->ListBox1->setCurrentRow(0);
         world.messages.clear();
 

@@ -66,10 +66,10 @@ private:
     std::unique_ptr<ProgramWorld> world;
     QTemporaryDir photos;
 
-    NewLibraryWindow& newLib() { return *world->ctx().windows.FnewImglib; }
-    LibraryBrowserWindow& browser() { return *world->ctx().windows.fBrowseImglib; }
-    LibraryEditorWindow& editor() { return *world->ctx().windows.ftilelibeditor; }
-    TileCropWindow& cropWindow() { return *world->ctx().windows.fCellImageEdit; }
+    NewLibraryWindow& newLib() { return *world->windows().FnewImglib; }
+    LibraryBrowserWindow& browser() { return *world->windows().fBrowseImglib; }
+    LibraryEditorWindow& editor() { return *world->windows().ftilelibeditor; }
+    TileCropWindow& cropWindow() { return *world->windows().fCellImageEdit; }
     TTilelib& editLib() { return *world->core().edittilelib; }
     QString userLibs() const { return world->core().paths.UserTilelibPath; }
 
@@ -416,7 +416,7 @@ private slots:
     void libraryMadeHereIsListedByTheWizardAndMakesAMosaic()
     {
         QVERIFY(world->start());
-        NewProjectWizard& wizard = *world->ctx().windows.fnewprojectADV;
+        NewProjectWizard& wizard = *world->windows().fnewprojectADV;
         const QString defaultLibrary = wizard.lb_imgliblist_fullname->item(0)->text();
 
         const QString folder = createLibrary(QStringLiteral("Zz Mine"), 0.5, 0.5, true, 100);
@@ -439,7 +439,7 @@ private slots:
     void appliedCutIsUsedByTheWizardsNextMosaic()
     {
         QVERIFY(world->start());
-        NewProjectWizard& wizard = *world->ctx().windows.fnewprojectADV;
+        NewProjectWizard& wizard = *world->windows().fnewprojectADV;
         const QString folder = createLibrary(QStringLiteral("Zz Mend"), 0.5, 0.5, true, 100);  // 50 x 50 tiles
         // Tile 0 a dark red cap, tile 1 a pale one; the picture is the pale background of the photos.
         editor().addPhotos({writeCapPhoto(photos.filePath(QStringLiteral("m")), QStringLiteral("red.png"), 800, 800,
@@ -481,7 +481,7 @@ private slots:
     void stockColumnIsEditedImportedSavedAndLimitsTheWizardsMosaic()
     {
         QVERIFY(world->start());
-        NewProjectWizard& wizard = *world->ctx().windows.fnewprojectADV;
+        NewProjectWizard& wizard = *world->windows().fnewprojectADV;
         const QString folder = createLibrary(QStringLiteral("Zz Stock"), 0.5, 0.5, true, 100);
         editor().addPhotos(writeCapPhotos(photos.filePath(QStringLiteral("s")), 3, 80, 80));
         QTableWidget* list = editor().listview1;

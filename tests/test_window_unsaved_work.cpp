@@ -69,9 +69,10 @@ class TestUnsavedWork : public QObject {
     CoreState& core() { return world_->core(); }
     MainWindow& main() { return world_->main(); }
     AppContext& ctx() { return world_->ctx(); }
+    const AppWindows& windows() { return world_->windows(); }
     ProjectDocument& document() { return ctx().document; }
-    NewProjectWizard* wizard() { return ctx().windows.fnewprojectADV; }
-    SaveProjectWindow* saveWindow() { return ctx().windows.fSaveProject; }
+    NewProjectWizard* wizard() { return windows().fnewprojectADV; }
+    SaveProjectWindow* saveWindow() { return windows().fSaveProject; }
 
     // " Create Mosaic >>>" on a small grid; answers the question first when `answer` is given.
     void create(QMessageBox::StandardButton answer = QMessageBox::NoButton)
@@ -85,7 +86,7 @@ class TestUnsavedWork : public QObject {
     // One press of the pen on cell (3, 2), which then holds a tile it did not hold before.
     void editOneCell()
     {
-        TilePenWindow* pen = ctx().windows.ftilepen;
+        TilePenWindow* pen = windows().ftilepen;
         pen->FillTilePenList();
         const int held = core().mproject->Cells[2][3].TileID;
         pen->chooseTile(held == 7 ? 8 : 7);
@@ -335,7 +336,7 @@ private slots:
 
     void theGroutColourIsUndoneLikeACellEdit()
     {
-        GroutColorWindow* grout = ctx().windows.fChangeGrout;
+        GroutColorWindow* grout = windows().fChangeGrout;
         TRenderOption& options = core().RenderOption;
         options.MainImageBackground = true;
         main().SetMainViewMode(kDrawTilePhotos);
@@ -367,7 +368,7 @@ private slots:
 
     void theMonitorFollowsTheMosaicAndShowsAgain()
     {
-        OverviewWindow* monitor = ctx().windows.foverview;
+        OverviewWindow* monitor = windows().foverview;
         monitor->hide();
         // From the View page and from the View menu.
         for (const char* command : {"btMonitor", "ViewMonitor"}) {

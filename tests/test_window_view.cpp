@@ -124,7 +124,7 @@ private slots:
         QVERIFY(world.start());
         MainWindow& w = world.main();
         w.resize(1100, 560);
-        NewProjectWizard* wizard = world.ctx().windows.fnewprojectADV;
+        NewProjectWizard* wizard = world.windows().fnewprojectADV;
         wizard->sbhcc->setValue(16);
         wizard->sbvcc->setValue(12);
         w.setZoomValue(100);
@@ -137,8 +137,8 @@ private slots:
 
         const QString folder = scratch.filePath(QStringLiteral("Fitted"));
         QVERIFY(pressCommand(&w, "btSave"));
-        world.ctx().windows.fSaveProject->ed_projectfolder->setText(folder);
-        world.ctx().windows.fSaveProject->Button2->click();
+        world.windows().fSaveProject->ed_projectfolder->setText(folder);
+        world.windows().fSaveProject->Button2->click();
         w.setZoomValue(100);
         w.resize(1300, 900);
         w.OpenProject(QDir(folder).filePath(kProjectFileName));

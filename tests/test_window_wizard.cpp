@@ -88,7 +88,7 @@ class TestWizard : public QObject {
         return world;
     }
 
-    static NewProjectWizard* wizardOf(ProgramWorld& world) { return world.ctx().windows.fnewprojectADV; }
+    static NewProjectWizard* wizardOf(ProgramWorld& world) { return world.windows().fnewprojectADV; }
 
     QString writePicture(const QString& name, const QImage& img)
     {
@@ -387,6 +387,19 @@ private slots:
         // "Show Color" draws the shaded map.
         w->rb_showColor->setChecked(true);
         QCOMPARE(w->PriorityDrawMode, int(kDrawPriorityShade));
+
+        // A quick-save whose cells name tiles beyond the library loaded now is refused whole.
+        project.Cells[0][0].TileID = world->core().mtilelib->Count;
+        w->bt_quickSave->click();
+        project.Cells[0][0].TileID = -1;
+        project.Cells[2][3].PriLevel = 1;
+        w->bt_quickLoad->click();
+        QCOMPARE(world->messages.shown.size(), 1);
+        QVERIFY2(world->messages.lastText().contains(QStringLiteral("TempMosaic.Prj")) &&
+                     world->messages.lastText().contains(QStringLiteral("TileID")),
+                 qPrintable(world->messages.lastText()));
+        QCOMPARE(project.Cells[0][0].TileID, -1);
+        QCOMPARE(project.Cells[2][3].PriLevel, 1);
     }
 
     void optionLabelsAndTheColourRangeViewer()
@@ -405,7 +418,7 @@ private slots:
         QCOMPARE(world->core().RenderOption.GroutColor, 0xFF000000u);
 
         // Before a preview the project's cells do not match its size: only the library is charted.
-        ColorRangeViewer* viewer = world->ctx().windows.fColorRangeViewer;
+        ColorRangeViewer* viewer = world->windows().fColorRangeViewer;
         QVERIFY(viewer);
         w->bt_checkColorRange->click();
         QVERIFY(viewer->isVisible());

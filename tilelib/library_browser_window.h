@@ -18,7 +18,7 @@ public:
     inline static const QString kCaption = QStringLiteral("Cap Library");
     inline static const QString kChooseFirstMessage = QStringLiteral("Please choose a image library first.");
 
-    // A window kept in front of the others; sets ctx.windows.fBrowseImglib.
+    // A window kept in front of the others.
     LibraryBrowserWindow(AppContext& ctx, QWidget* parent);
 
     // "Manage Lib": fills the two lists with ListTileLibs and shows the window.
@@ -45,6 +45,10 @@ public:
     // "Manage": asks for the library editor on edittilelib (manageRequested), or the message when
     // nothing is selected.
     void manageLibrary();
+    // For pictures of the window: the libraries listed and the supplied one selected and loaded
+    // into edittilelib (the first listed when it is missing). Nothing is shown. Throws what loading
+    // the library throws.
+    void prepareForPictures();
 
     QListWidget* ListBox1;
     QListWidget* ListBox1_fullname;  // hidden, parallel to ListBox1
@@ -69,9 +73,3 @@ private:
     AppContext& ctx_;
     int rowAtPress_ = -1;  // the selected row when the mouse went down on the list
 };
-
-// Puts the library windows in the state a user meets them in, for pictures of them: the browser
-// and the editor on the supplied library (the first listed when it is missing), its first tile in
-// the crop window, the new-library window with the name "Cap Lib" and a proposed folder. Nothing
-// is shown. Throws what loading the library or the tile's photos throws.
-void PrepareLibraryWindowsForPictures(AppContext& ctx);
