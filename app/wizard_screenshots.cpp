@@ -2,6 +2,7 @@
 #include "app/new_project_wizard.h"
 
 #include "app/screenshots.h"
+#include "app/wizard_crop_page.h"
 #include "content/first_run.h"
 
 #include <QTabWidget>
@@ -12,8 +13,8 @@ QStringList NewProjectWizard::writePagePictures(const QString& folder)
     // A program that opened a project at start has no picture in the wizard yet.
     if (ctx_.state.mi_org.isNull()) LoadMainImageFromStream(ReadEmbeddedResource(QStringLiteral("pngimage_1")));
     SizeUpdate();
-    AutoCropRect();
-    ShowCropFrame();
+    cropPage_->AutoCropRect();
+    cropPage_->ShowCropFrame();
     RunCellPreview(0);
     showWizard();
     for (int page = kPageMainImage; page <= kPageRenderOption; ++page) {

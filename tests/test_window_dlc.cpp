@@ -1,6 +1,7 @@
 // The "DLC Manager" window on the offscreen platform, against a server on the loopback address:
 // the start screen's "Free DLC", the list and its labels, a pack downloaded and installed into the
 // wizard's list, and a running download that "Exit" cancels while a second one cannot start.
+#include "app/wizard_cap_lib_page.h"
 #include "support/http_server.h"
 #include "support/pack_fixtures.h"
 #include "window_support/program_world.h"
@@ -106,12 +107,12 @@ private slots:
         QCOMPARE(w->lb_remotesize->text(), QString::number(archive.size()));
 
         NewProjectWizard* wizard = world.windows().fnewprojectADV;
-        QVERIFY(!lines(wizard->lb_imgliblist).contains("Club Caps"));
+        QVERIFY(!lines(wizard->capLibPage()->lb_imgliblist).contains("Club Caps"));
         QSignalSpy bar(w->ProgressBar1, &QProgressBar::valueChanged);
         QVERIFY(pressCommand(w, "ButtonDownload"));
         QCOMPARE(world.messages.texts(), QStringList{kMsgInstalled});
         QCOMPARE(lines(w->ListBox1), QStringList{"Club Caps...............   Ready"});
-        QVERIFY(lines(wizard->lb_imgliblist).contains("Club Caps"));
+        QVERIFY(lines(wizard->capLibPage()->lb_imgliblist).contains("Club Caps"));
         QVERIFY(QFileInfo(joinPath(world.core().paths.UserTilelibPath, "Club Caps/imagelib.dat")).isFile());
         // The bar showed the transfer and the unpacking, and was cleared at the end.
         bool sawWholeArchive = false;

@@ -7,6 +7,7 @@
 #include "app/project_info_window.h"
 #include "app/tile_pen_window.h"
 #include "app/tile_picker_window.h"
+#include "app/wizard_render_page.h"
 #include "core/cell_repaint.h"
 #include "core/project_info.h"
 #include "core/render_view.h"
@@ -147,7 +148,7 @@ class TestEditing : public QObject {
         // A mosaic made or edited before is unsaved: it goes.
         if (world.ctx().document.isModified()) world.messages.answer(QMessageBox::Discard);
         QVERIFY(pressCommand(&world.main(), "btNew"));
-        world.windows().fnewprojectADV->ButtonStartMosaic->click();
+        world.windows().fnewprojectADV->renderPage()->ButtonStartMosaic->click();
         QVERIFY(world.core().mproject->Rendered);
         world.windows().fnewprojectADV->hide();
         world.messages.clear();

@@ -4,6 +4,8 @@
 #include "window_support/program_world.h"
 
 #include "app/new_project_wizard.h"
+#include "app/wizard_render_page.h"
+#include "app/wizard_size_page.h"
 #include "outputs/guide_cards.h"
 #include "outputs/pos_card_window.h"
 #include "outputs/robot_code_window.h"
@@ -190,9 +192,9 @@ private slots:
         world.core().random.seed(77);
         NewProjectWizard* wizard = world.windows().fnewprojectADV;
         QVERIFY(pressCommand(&world.main(), "btNew"));
-        wizard->sbhcc->setValue(12);
-        wizard->sbvcc->setValue(10);
-        wizard->ButtonStartMosaic->click();
+        wizard->sizePage()->sbhcc->setValue(12);
+        wizard->sizePage()->sbvcc->setValue(10);
+        wizard->renderPage()->ButtonStartMosaic->click();
         QVERIFY(world.core().mproject->Rendered);
         wizard->hide();
         world.messages.clear();

@@ -1,7 +1,7 @@
 #include "tilelib/library_browser_window.h"
 
-#include "app/library_lists.h"
 #include "app/command_host.h"
+#include "app/library_lists.h"
 #include "app/named_control.h"
 #include "app/window_placement.h"
 #include "base/errors.h"
@@ -50,8 +50,6 @@ LibraryBrowserWindow::LibraryBrowserWindow(AppContext& ctx, QWidget* parent)
 
     ListBox1 = named(new QListWidget, "ListBox1");
     ListBox1->setMinimumWidth(kListMinWidth);
-    ListBox1_fullname = named(new QListWidget(this), "ListBox1_fullname");
-    ListBox1_fullname->hide();
     Lblibname = named(new QLabel(QStringLiteral("Name")), "Lblibname");
     Label_libPath = named(new QLabel(QStringLiteral("Tile Lib Path")), "Label_libPath");
     Label_libPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -116,14 +114,13 @@ void LibraryBrowserWindow::showBrowser()
 
 void LibraryBrowserWindow::ListTileLibs()
 {
-    RefillLibraryNameList(ListBox1, ListBox1_fullname, ctx_.state.paths);
+    RefillLibraryNameList(ListBox1, ctx_.state.paths);
 }
 
 void LibraryBrowserWindow::selectLibrary(int row)
 {
-    if (row < 0 || row >= ListBox1_fullname->count()) return;
-    const QString folder = ListBox1_fullname->item(row)->text();
-    ListBox1_fullname->setCurrentRow(row);
+    const QString folder = PathAt(ListBox1, row);
+    if (folder.isEmpty()) return;
     showDetails(folder);
     // SelectedLibPath follows only a library that loaded, so "Manage" always edits what it names.
     ctx_.state.edittilelib->LoadTilelib(TileLibFileName(folder));
@@ -180,8 +177,7 @@ void LibraryBrowserWindow::manageLibrary()
 void LibraryBrowserWindow::prepareForPictures()
 {
     ListTileLibs();
-    QStringList folders;
-    for (int i = 0; i < ListBox1_fullname->count(); ++i) folders << ListBox1_fullname->item(i)->text();
+    const QStringList folders = PathsOf(ListBox1);
     if (folders.isEmpty()) return;
     const qsizetype supplied = folders.indexOf(joinPath(ctx_.state.paths.UserTilelibPath, kDefaultLibraryFolder));
     const int row = supplied >= 0 ? static_cast<int>(supplied) : 0;

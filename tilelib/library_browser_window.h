@@ -23,8 +23,8 @@ public:
 
     // "Manage Lib": fills the two lists with ListTileLibs and shows the window.
     void showBrowser();
-    // Fills ListBox1 with the library names and ListBox1_fullname with their folders, keeping the
-    // selected library selected when it is still listed. Nothing is loaded.
+    // Fills ListBox1 with the library names, each keeping its folder, with the selected library
+    // selected again when it is still listed. Nothing is loaded.
     void ListTileLibs();
     // Selecting row `row`: the details and preview of its library, then the library loaded into
     // edittilelib. Nothing for a row outside the list. Throws CorvaneError naming an
@@ -50,8 +50,7 @@ public:
     // the library throws.
     void prepareForPictures();
 
-    QListWidget* ListBox1;
-    QListWidget* ListBox1_fullname;  // hidden, parallel to ListBox1
+    QListWidget* ListBox1;   // the library names, each item keeping its folder (Qt::UserRole)
     QLabel* Lblibname;
     QLabel* Label_libPath;
     QLabel* Lblibimgcount;
