@@ -3,6 +3,8 @@
 // start to the next.
 #include "app/new_project_wizard.h"
 #include "app/save_project_window.h"
+#include "app/wizard_render_page.h"
+#include "app/wizard_size_page.h"
 #include "core/project_files.h"
 #include "window_support/program_world.h"
 
@@ -125,10 +127,10 @@ private slots:
         MainWindow& w = world.main();
         w.resize(1100, 560);
         NewProjectWizard* wizard = world.windows().fnewprojectADV;
-        wizard->sbhcc->setValue(16);
-        wizard->sbvcc->setValue(12);
+        wizard->sizePage()->sbhcc->setValue(16);
+        wizard->sizePage()->sbvcc->setValue(12);
         w.setZoomValue(100);
-        wizard->ButtonStartMosaic->click();
+        wizard->renderPage()->ButtonStartMosaic->click();
         QVERIFY(world.core().mproject->Rendered);
         QVERIFY2(w.TrackBar1->value() < 100, "the mosaic is to be larger than the window at full size");
         QVERIFY(fitsAtLargestZoom(w));
