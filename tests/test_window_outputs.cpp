@@ -264,7 +264,7 @@ private slots:
         // "Render Mosaic" with the tile `off` unchecked.
         auto renderWithout = [](ProgramWorld& world, int off) {
             QVERIFY(pressCommand(&world.main(), "btTileStastics"));
-            TileCountWindow* w = world.ctx().windows.ftilecount;
+            TileCountWindow* w = world.windows().ftilecount;
             for (int k = 0; k < w->ListView1->count(); ++k)
                 if (w->TileCounts[k].ID == off) w->ListView1->item(k)->setCheckState(Qt::Unchecked);
             w->Button5->click();
@@ -276,7 +276,7 @@ private slots:
             QCOMPARE(tally(world->core()).empty, 21);
 
             QVERIFY(pressCommand(&world->main(), "btWorkPlan"));
-            WorkPlanWindow* plan = world->ctx().windows.fworkplan2;
+            WorkPlanWindow* plan = world->windows().fworkplan2;
             QVERIFY(plan->CheckBox_shortage->isEnabled());
             plan->CheckBox_shortage->setChecked(true);
             const QString pdf = dir.filePath("leave.pdf");
@@ -290,7 +290,7 @@ private slots:
 
             renderWithout(*world, 1);
             QVERIFY2(world->messages.shown.isEmpty(), qPrintable(world->messages.texts().join('\n')));
-            QVERIFY(!world->ctx().windows.fnewprojectADV->isVisible());
+            QVERIFY(!world->windows().fnewprojectADV->isVisible());
             QCOMPARE(world->core().mproject->cfg.Hcc, 6);
             QCOMPARE(world->core().mproject->cfg.Vcc, 5);
             const Tally t = tally(world->core());
@@ -329,7 +329,7 @@ private slots:
             // Once answered, never asked again for this mosaic (only whether to keep the unsaved one).
             world->messages.clear();
             world->messages.answer(QMessageBox::Discard);
-            world->ctx().windows.ftilecount->Button5->click();
+            world->windows().ftilecount->Button5->click();
             QCOMPARE(world->messages.texts(), QStringList{ProjectDocument::kSaveChangesQuestion});
             t = tally(world->core());
             QCOMPARE(t.empty, 0);
