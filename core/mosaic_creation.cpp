@@ -94,6 +94,29 @@ void cutMainPicture(CoreState& state, const CreationInput& input)
     if (scale >= 0) state.mi_cropScale = scale;
 }
 
+// Masks drawn, use counts zeroed, cells emptied: what every search of the whole mosaic starts from.
+void clearForSearch(CoreState& state)
+{
+    DrawGroupShapes(state.mproject->patterncfg, state.CellShapeMask);
+    state.mtilelib->ZeroUsecount();
+    state.mproject->cell_ClearTileID();
+}
+
+// The search of the cells as sampled, within the stock when the limits are active; the cells the
+// stock left empty take caps not counted when that was the answer. Sets Rendered.
+void searchCells(CoreState& state, const TRenderOption& options, const StockLimits& stock, Progress& progress)
+{
+    TMosaicProject& project = *state.mproject;
+    std::vector<int> limits;
+    if (stock.active) limits = StockLimitTable(*state.mtilelib, stock.stock, false);
+    const SearchContext ctx{project, *state.mtilelib, options, state.random, progress, stock.active ? &limits : nullptr};
+    Search_withoptions(ctx);
+    if (stock.active && stock.rest == StockRestAnswer::Fill &&
+        MeasureStockShortfall(project, *state.mtilelib, stock.stock, options).any())
+        FillRestFromUncounted(ctx, stock.stock);
+    project.Rendered = true;
+}
+
 } // namespace
 
 void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes& times)
@@ -125,24 +148,15 @@ SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Pr
     TMosaicProject& project = *state.mproject;
     // The stock is read before anything changes: a refused stock file leaves the mosaic as it was.
     SearchDecision decision{input.options, input.fillEmptyCells, {}};
-    std::vector<int> limits;
     if (input.useStock) {
-        decision.stockLimits = {true, StockForCreation(state)};
-        limits = StockLimitTable(*state.mtilelib, decision.stockLimits.stock, false);
+        decision.stockLimits = {true, StockForCreation(state),
+                                input.fillRestFromUncounted ? StockRestAnswer::Fill : StockRestAnswer::NotAsked};
     }
-    DrawGroupShapes(project.patterncfg, state.CellShapeMask);
-    state.mtilelib->ZeroUsecount();
-    project.cell_ClearTileID();
+    clearForSearch(state);
     cutMainPicture(state, input);
     project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
     times.readColors = watch.restart();
-    const SearchContext ctx{project, *state.mtilelib, decision.options, state.random, progress,
-                            input.useStock ? &limits : nullptr};
-    Search_withoptions(ctx);
-    if (input.useStock && input.fillRestFromUncounted &&
-        MeasureStockShortfall(project, *state.mtilelib, decision.stockLimits.stock, decision.options).any())
-        FillRestFromUncounted(ctx, decision.stockLimits.stock);
-    project.Rendered = true;
+    searchCells(state, decision.options, decision.stockLimits, progress);
     times.search = watch.elapsed();
     return decision;
 }
@@ -158,11 +172,27 @@ void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& 
                               progress, tuning);
 }
 
-void FillStockRest(CoreState& state, PictureTarget& mainPicture, Progress& progress, const FinalRenderTuning& tuning)
+void AnswerStockShortfall(CoreState& state, bool fill, PictureTarget& mainPicture, Progress& progress,
+                          const FinalRenderTuning& tuning)
 {
+    state.stockLimits.rest = fill ? StockRestAnswer::Fill : StockRestAnswer::LeaveEmpty;
+    if (!fill) return;
     const SearchContext ctx{*state.mproject, *state.mtilelib, state.RenderOption, state.random, progress};
     FillRestFromUncounted(ctx, state.stockLimits.stock);
     RenderView(renderContextOf(state), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale, progress, tuning);
+}
+
+StockShortfall SearchMosaicAgain(CoreState& state, PictureTarget& mainPicture, Progress& progress, float screenScale,
+                                 const FinalRenderTuning& tuning)
+{
+    TMosaicProject& project = *state.mproject;
+    if (state.mi_crop.isNull()) throw CorvaneError(QStringLiteral("the mosaic's picture is not loaded"));
+    clearForSearch(state);
+    project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
+    searchCells(state, state.RenderOption, state.stockLimits, progress);
+    RenderView(renderContextOf(state, screenScale), kDrawTilePhotos, mainPicture, project.cfg.PreviewScale, progress, tuning);
+    const StockLimits& stock = state.stockLimits;
+    return stock.active ? MeasureStockShortfall(project, *state.mtilelib, stock.stock, state.RenderOption) : StockShortfall{};
 }
 
 CreationTimes CreateMosaic(CoreState& state, const CreationInput& input, PictureTarget& mainPicture,
