@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <functional>
 
 class QAction;
@@ -122,6 +123,8 @@ private:
     void buildShortcuts();
     QWidget* addPage(const QString& caption);
     std::function<void()> guarded(std::function<void()> action, CommandGate gate);
+    // A command of CommandGate::Picture: enabled only while the mosaic picture shows something.
+    void needsPicture(QObject* command);
     void updateTitle();
     void onZoomChanged(int value);
     void onPicturePressed(QPointF position);
@@ -147,4 +150,5 @@ private:
     };
     QMap<QString, PageButtons> pageButtons_;
     QMap<QString, QMenu*> menus_;
+    QList<QPointer<QObject>> pictureCommands_;
 };
