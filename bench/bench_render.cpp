@@ -2,11 +2,15 @@
 // photos, with the default options (grout background, blend and colour pull 0.17), rendered on a
 // 4000-pixel and an 8000-pixel canvas; the 4000-pixel render also one tile after the other at
 // full decoding size on one thread, the reference for the speedup.
-// Prints as its last line:
+// Then the desktop's redraws of the 4000-pixel mosaic: with the session's decoded photos, a view
+// switch and a grout change before and after keeping the tile layer, and Save Pic as PNG.
+// Prints among its last lines:
 //   render: 4000px <ms> ms (one-by-one <ms> ms, speedup <x>x), 8000px <ms> ms, photos decoded <n>
 #include "bench/support/generated_caps.h"
 #include "core/core_state.h"
+#include "core/picture_files.h"
 #include "core/render_view.h"
+#include "core/tile_layer.h"
 #include "imaging/color_signature.h"
 #include "patterns/cell_shapes.h"
 #include "patterns/supplied_patterns.h"
@@ -112,20 +116,27 @@ void layOut(World& w, int preview)
         }
 }
 
+struct Switches {
+    double cellView = 0, back = 0, grout = 0;
+    bool same = false;
+};
+
 struct Run {
     double ms = 0;
     FinalRenderStats stats;
     QImage image;
 };
 
-Run render(const World& w, const TTilelib& lib, const FinalRenderTuning& tuning, TileBaseCache* bases = nullptr)
+Run render(const World& w, const TTilelib& lib, const FinalRenderTuning& tuning, TileBaseCache* bases = nullptr,
+           TileLayerStore* layer = nullptr, int drawMode = kDrawTilePhotos)
 {
-    const RenderContext ctx{*w.project, lib, w.option, w.mi_crop, w.mi_cropScale, w.masks, 18.0f, 1.0f, false, bases};
+    const RenderContext ctx{*w.project, lib,   w.option, w.mi_crop, w.mi_cropScale, w.masks,
+                            18.0f,      1.0f,  false,    bases,     layer};
     ImagePictureTarget target;
     NullProgress progress;
     const auto start = std::chrono::steady_clock::now();
     Run run;
-    run.stats = RenderView(ctx, kDrawTilePhotos, target, w.project->cfg.PreviewScale, progress, tuning);
+    run.stats = RenderView(ctx, drawMode, target, w.project->cfg.PreviewScale, progress, tuning);
     run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     run.image = target.bitmap();
     return run;
@@ -186,10 +197,45 @@ int main()
     // A redraw of the desktop (another view, another grout colour): the session keeps the photos
     // it decoded for the first draw.
     TileBaseCache bases;
-    const Run first = render(w, *lib, {}, &bases);
+    Run first = render(w, *lib, {}, &bases);
     Run redraw = render(w, *lib, {}, &bases);
     const bool sameRedraw = redraw.image == first.image;
     redraw.image = QImage();
+
+    // The desktop's view switch (to the cells in their tile colour and back) and grout change,
+    // before with the session's decoded photos only, after with the kept tile layer too; each
+    // picture compared with a fresh draw.
+    const TRenderOption defaults = w.option;
+    const auto switchAndGrout = [&](TileLayerStore* layer, Switches& out) {
+        render(w, *lib, {}, &bases, layer);
+        out.cellView = render(w, *lib, {}, &bases, layer, kDrawTileColor).ms;
+        Run back = render(w, *lib, {}, &bases, layer);
+        out.back = back.ms;
+        out.same = back.image == first.image;
+        back.image = QImage();
+        w.option.GroutColor = 0xFF203040u;
+        Run grout = render(w, *lib, {}, &bases, layer);
+        out.grout = grout.ms;
+        grout.image = QImage();
+        w.option = defaults;
+    };
+    Switches before, after;
+    switchAndGrout(nullptr, before);
+    TileLayerStore layer;
+    switchAndGrout(&layer, after);
+    w.option.GroutColor = 0xFF203040u;
+    const bool sameGrout = render(w, *lib, {}, &bases, &layer).image == render(w, *lib, {}).image;
+    w.option = defaults;
+    const qint64 layerBytes = layer.bytes();
+    layer.clear();
+
+    // Save Pic as PNG of the 4000-pixel mosaic.
+    const auto saveStart = std::chrono::steady_clock::now();
+    NullProgress none;
+    SavePicture(first.image, joinPath(folder.path(), QStringLiteral("mosaic.png")), none);
+    const double saveMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - saveStart).count();
+    first.image = QImage();
 
     layOut(w, 8000);
     const Run large = render(w, *lib, {});
@@ -201,5 +247,10 @@ int main()
                 "decoded, %.0f MiB kept, same picture %s)\n",
                 redraw.ms, first.ms / redraw.ms, redraw.stats.photosDecoded, bases.bytes() / 1048576.0,
                 sameRedraw ? "yes" : "NO");
+    std::printf("render: view switch to the cell view %.0f ms and back %.0f ms (before %.0f ms, %.1fx faster), "
+                "grout change %.0f ms (before %.0f ms, %.1fx faster), tile layer %.0f MiB kept, same pictures %s\n",
+                after.cellView, after.back, before.back, before.back / after.back, after.grout, before.grout,
+                before.grout / after.grout, layerBytes / 1048576.0, after.same && before.same && sameGrout ? "yes" : "NO");
+    std::printf("render: Save Pic as PNG of the 4000px mosaic %.0f ms\n", saveMs);
     return 0;
 }

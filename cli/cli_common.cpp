@@ -2,6 +2,7 @@
 
 #include "content/first_run.h"
 #include "core/render_context.h"
+#include "core/tile_layer.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -9,7 +10,13 @@
 
 CoreState& CliContext::state()
 {
-    if (!state_) state_ = std::make_unique<CoreState>(QCoreApplication::applicationDirPath());
+    if (!state_) {
+        state_ = std::make_unique<CoreState>(QCoreApplication::applicationDirPath());
+        // A command draws each picture once: what a session keeps for its next view would only
+        // cost memory and a copy here.
+        state_->tileBases.reset();
+        state_->tileLayer.reset();
+    }
     return *state_;
 }
 

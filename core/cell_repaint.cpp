@@ -2,6 +2,7 @@
 
 #include "core/cell_drawing.h"
 #include "core/final_render.h"
+#include "core/tile_base_cache.h"
 #include "core/tile_photo.h"
 #include "imaging/smooth_draw.h"
 #include "patterns/cell_shapes.h"
@@ -109,7 +110,27 @@ bool paintsTile(const RenderContext& ctx, const TCell& cell)
     return ofLayout && cell.enable && hasLibraryTile(cell, ctx.tilelib);
 }
 
-void paintTiles(const RenderContext& ctx, QPainter& canvas, double scale, const std::vector<const TCell*>& reaching)
+// The tile base of `tile` at `size`, from the session's decoded photos when it holds it.
+TileBase tileBaseOf(const RenderContext& ctx, int tile, QSize size, bool reducedDecode)
+{
+    const QString path = ctx.tilelib.GetFullName(tile);
+    const bool gray = ctx.RenderOption.GrayTiles;
+    TileBaseKey key;
+    if (ctx.tileBases) {
+        key = TileBaseKey::of(path, size.width(), size.height(), gray, reducedDecode);
+        TileBase kept = ctx.tileBases->find(key);
+        if (!kept.image.isNull()) return kept;
+    }
+    TileBase base;
+    base.image = loadTileBase(path, size.width(), size.height(), gray, reducedDecode);
+    if (base.image.isNull()) return base;
+    base.opaque = isOpaqueTileBase(base.image);
+    if (ctx.tileBases) ctx.tileBases->insert(key, base);
+    return base;
+}
+
+void paintTiles(const RenderContext& ctx, QPainter& canvas, double scale, const std::vector<const TCell*>& reaching,
+                bool reducedDecode)
 {
     std::vector<const TCell*> tiled;
     for (const TCell* cell : reaching)
@@ -118,20 +139,18 @@ void paintTiles(const RenderContext& ctx, QPainter& canvas, double scale, const 
     if (tiled.empty() || size.isEmpty()) return;
 
     std::vector<QImage> masks;
-    std::map<int, QImage> bases;  // each photo read once
+    std::map<int, TileBase> bases;  // each photo read once
     canvas.save();
     canvas.setOpacity(1.0);
     for (const TileOp& op : tileOpsInRenderOrder(ctx, tiled, masks)) {
         const TCell& cell = *op.cell;
         auto found = bases.find(cell.TileID);
         if (found == bases.end())
-            found = bases.emplace(cell.TileID, loadTileBase(ctx.tilelib.GetFullName(cell.TileID), size.width(),
-                                                            size.height(), ctx.RenderOption.GrayTiles,
-                                                            FinalRenderTuning{}.reducedDecode))
-                        .first;
-        if (found->second.isNull()) continue;
-        const QImage tile = prepareCellTile(found->second, ctx.tilelib.items[cell.TileID].ICinfo[0], cell,
-                                            ctx.RenderOption, ctx.mi_crop, ctx.mi_cropScale, *op.mask);
+            found = bases.emplace(cell.TileID, tileBaseOf(ctx, cell.TileID, size, reducedDecode)).first;
+        if (found->second.image.isNull()) continue;
+        const QImage tile = prepareCellTile(found->second.image, found->second.opaque,
+                                            ctx.tilelib.items[cell.TileID].ICinfo[0], cell, ctx.RenderOption,
+                                            ctx.mi_crop, ctx.mi_cropScale, *op.mask);
         // Turned and drawn as premultiplied pixels, as the full render draws them.
         QImage placed = tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (op.turned && cell.Rotate != 0)
@@ -171,7 +190,13 @@ QRectF cellReach(const TprojectCFG& cfg, const TCell& cell, double scale)
                             .adjusted(-1, -1, 1, 1));
 }
 
-QRect RepaintViewArea(const RenderContext& ctx, QImage& bitmap, int drawMode, double scale, const QRectF& area)
+namespace {
+
+// Draws `area` (window units) of `bitmap` again: `paint` draws on a part of it that holds every
+// cell reaching the area whole, premultiplied, filled with `fill`; only the area is stored back.
+template <typename Paint>
+QRect repaintArea(const RenderContext& ctx, QImage& bitmap, double scale, const QRectF& area, QColor fill,
+                  Paint paint)
 {
     if (bitmap.isNull() || !area.isValid() || bitmap.depth() != 32) return {};
     const double dpr = bitmap.devicePixelRatio() > 0 ? bitmap.devicePixelRatio() : 1.0;
@@ -195,22 +220,45 @@ QRect RepaintViewArea(const RenderContext& ctx, QImage& bitmap, int drawMode, do
     QImage part(drawn.size(), QImage::Format_ARGB32_Premultiplied);
     if (part.isNull()) return {};
     part.setDevicePixelRatio(dpr);
-    part.fill(Qt::white);
-    {
-        QPainter canvas(&part);
-        canvas.translate(-drawn.x() / dpr, -drawn.y() / dpr);
-        if (drawMode == kDrawTilePhotos) {
-            drawFinalBackground(ctx, canvas, QRectF(0, 0, bitmap.width() / dpr, bitmap.height() / dpr));
-            if (ctx.FillEmptyCells) drawEmptyCellColours(ctx, canvas, scale);
-            paintTiles(ctx, canvas, scale, reaching);
-        } else {
-            paintCellView(ctx, canvas, drawMode, scale, reaching);
-        }
-    }
+    part.fill(fill);
+    paint(part, drawn.topLeft(), reaching);
     part.convertTo(bitmap.format());
     const QPoint from = pixels.topLeft() - drawn.topLeft();
     for (int y = 0; y < pixels.height(); ++y)
         std::memcpy(bitmap.scanLine(pixels.y() + y) + qsizetype(pixels.x()) * 4,
                     part.constScanLine(from.y() + y) + qsizetype(from.x()) * 4, size_t(pixels.width()) * 4);
     return pixels;
+}
+
+}  // namespace
+
+QRect RepaintViewArea(const RenderContext& ctx, QImage& bitmap, int drawMode, double scale, const QRectF& area)
+{
+    const double dpr = bitmap.devicePixelRatio() > 0 ? bitmap.devicePixelRatio() : 1.0;
+    const QSizeF view(bitmap.width() / dpr, bitmap.height() / dpr);
+    const bool photos = drawMode == kDrawTilePhotos;
+    return repaintArea(ctx, bitmap, scale, area, photos ? QColor(Qt::transparent) : QColor(Qt::white),
+                       [&](QImage& part, QPoint offset, const std::vector<const TCell*>& reaching) {
+                           {
+                               QPainter canvas(&part);
+                               canvas.translate(-offset.x() / dpr, -offset.y() / dpr);
+                               if (photos)
+                                   paintTiles(ctx, canvas, scale, reaching, FinalRenderTuning{}.reducedDecode);
+                               else
+                                   paintCellView(ctx, canvas, drawMode, scale, reaching);
+                           }
+                           if (photos) putFinalBackgroundUnder(ctx, part, scale, offset, view);
+                       });
+}
+
+QRect RepaintTileLayerArea(const RenderContext& ctx, QImage& layer, double scale, const QRectF& area,
+                           bool reducedDecode)
+{
+    const double dpr = layer.devicePixelRatio() > 0 ? layer.devicePixelRatio() : 1.0;
+    return repaintArea(ctx, layer, scale, area, QColor(Qt::transparent),
+                       [&](QImage& part, QPoint offset, const std::vector<const TCell*>& reaching) {
+                           QPainter canvas(&part);
+                           canvas.translate(-offset.x() / dpr, -offset.y() / dpr);
+                           paintTiles(ctx, canvas, scale, reaching, reducedDecode);
+                       });
 }

@@ -22,3 +22,10 @@ QRectF cellReach(const TprojectCFG& cfg, const TCell& cell, double scale);
 // bitmap and clipped to it; returns the pixels redrawn (empty when nothing was). Tile photos are
 // read as the full render reads them; one that cannot be read leaves its cell unpainted.
 QRect RepaintViewArea(const RenderContext& ctx, QImage& bitmap, int drawMode, double scale, const QRectF& area);
+
+// Draws `area` (window units) of the tile layer of a view at `scale` (see putFinalBackgroundUnder)
+// again from the current cells: the tiles of every cell that reaches it, over nothing, photos
+// decoded reduced or not as the layer's render decoded them. Rounded and clipped, and returning
+// the pixels redrawn, as RepaintViewArea.
+QRect RepaintTileLayerArea(const RenderContext& ctx, QImage& layer, double scale, const QRectF& area,
+                           bool reducedDecode);

@@ -1,6 +1,7 @@
 #include "core/core_state.h"
 
 #include "base/errors.h"
+#include "core/tile_layer.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -40,7 +41,8 @@ CoreState::CoreState(const QString& appDir, const QString& userDir)
       mproject(std::make_unique<TMosaicProject>()),
       mtilelib(std::make_unique<TTilelib>()),
       edittilelib(std::make_unique<TTilelib>()),
-      RenderOption(DefaultRenderOption())
+      RenderOption(DefaultRenderOption()),
+      tileLayer(std::make_unique<TileLayerStore>())
 {
     random.seedFromClock();
 }

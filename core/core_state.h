@@ -14,6 +14,8 @@
 #include <QString>
 #include <memory>
 
+class TileLayerStore;
+
 struct CorePaths {
     QString AppPath;          // folder of the executable, with a trailing separator
     QString AppDataPath;      // AppPath + "Data" (read only, may be absent)
@@ -58,4 +60,7 @@ struct CoreState {
     // Tile photos decoded by the last renders, so that a redraw (another view, another grout
     // colour, an edited cell) does not decode them again.
     std::unique_ptr<TileBaseCache> tileBases = std::make_unique<TileBaseCache>();
+    // The tiles of the last view of the photo mosaic, so that another grout colour or a return
+    // from a cell view only puts the background under them again.
+    std::unique_ptr<TileLayerStore> tileLayer;
 };

@@ -1,6 +1,7 @@
 #include "core/final_render.h"
 
 #include "core/band_painter.h"
+#include "base/errors.h"
 #include "core/cell_drawing.h"
 #include "base/ordered_pipeline.h"
 #include "core/tile_base_cache.h"
@@ -317,21 +318,22 @@ private:
             TileBaseKey key;
             if (ctx_.tileBases) {
                 key = TileBaseKey::of(path, tileSize_.width(), tileSize_.height(), gray, tuning_.reducedDecode);
-                slot.base = ctx_.tileBases->find(key);
-                if (!slot.base.isNull()) {
-                    slot.opaque = isOpaque(slot.base);
+                const TileBase kept = ctx_.tileBases->find(key);
+                if (!kept.image.isNull()) {
+                    slot.base = kept.image;
+                    slot.opaque = kept.opaque;
                     opaque = slot.opaque;
                     return slot.base;
                 }
             }
             slot.base = loadTileBase(path, tileSize_.width(), tileSize_.height(), gray, tuning_.reducedDecode);
-            if (ctx_.tileBases) ctx_.tileBases->insert(key, slot.base);
             if (slot.base.isNull()) {
                 std::lock_guard listLock(unreadableMutex_);
                 unreadable_.append(path);
             } else {
                 ++decoded_;
                 slot.opaque = isOpaque(slot.base);
+                if (ctx_.tileBases) ctx_.tileBases->insert(key, {slot.base, slot.opaque});
             }
         }
         opaque = slot.opaque;
@@ -393,6 +395,44 @@ void drawFinalBackground(const RenderContext& ctx, QPainter& canvas, const QRect
     canvas.restore();
 }
 
+void putFinalBackgroundUnder(const RenderContext& ctx, QImage& part, double scale, QPoint offset,
+                             const QSizeF& viewSize)
+{
+    if (part.isNull()) return;
+    // Composed pixel for pixel, through views of the pixels without a device pixel ratio: a
+    // scaled draw could resample them.
+    QImage pixels(part.bits(), part.width(), part.height(), part.bytesPerLine(), part.format());
+    QPainter under(&pixels);
+    under.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+    if (!ctx.RenderOption.MainImageBackground && !ctx.FillEmptyCells) {
+        under.fillRect(pixels.rect(), QColor::fromRgba(ctx.RenderOption.GroutColor));
+        return;
+    }
+    const double dpr = part.devicePixelRatio() > 0 ? part.devicePixelRatio() : 1.0;
+    QImage background(part.size(), QImage::Format_ARGB32_Premultiplied);
+    if (background.isNull())
+        throw CorvaneError(QStringLiteral("the background of %1 x %2 pixels cannot be allocated")
+                               .arg(part.width()).arg(part.height()));
+    background.setDevicePixelRatio(dpr);
+    background.fill(Qt::white);
+    {
+        QPainter canvas(&background);
+        canvas.translate(-offset.x() / dpr, -offset.y() / dpr);
+        drawFinalBackground(ctx, canvas, QRectF(QPointF(0, 0), viewSize));
+        if (ctx.FillEmptyCells) drawEmptyCellColours(ctx, canvas, scale);
+    }
+    under.drawImage(0, 0,
+                    QImage(background.constBits(), background.width(), background.height(),
+                           background.bytesPerLine(), background.format()));
+}
+
+FinalRenderStats paintTileLayer(const RenderContext& ctx, QImage& layer, double scale, Progress& progress,
+                                const FinalRenderTuning& tuning)
+{
+    QPainter canvas(&layer);
+    return Draw_FinalMosaic(ctx, canvas, scale, progress, tuning);
+}
+
 void drawEmptyCellColours(const RenderContext& ctx, QPainter& canvas, double scale)
 {
     canvas.save();
@@ -451,11 +491,13 @@ FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, do
     return stats;
 }
 
-QImage prepareCellTile(const QImage& base, const TimgColorInfo& tileInfo, const TCell& cell,
+QImage prepareCellTile(const QImage& base, bool baseOpaque, const TimgColorInfo& tileInfo, const TCell& cell,
                        const TRenderOption& option, const QImage& mi_crop, double mi_cropScale, const QImage& mask)
 {
-    return prepareTile(base, isOpaque(base), tileInfo, cell, option, mi_crop, mi_cropScale, mask);
+    return prepareTile(base, baseOpaque, tileInfo, cell, option, mi_crop, mi_cropScale, mask);
 }
+
+bool isOpaqueTileBase(const QImage& base) { return isOpaque(base); }
 
 QRectF tileTarget(const TCell& cell, QSizeF preparedSize, QSizeF turnedSize, double cellWdf, double scale,
                   bool turned)

@@ -45,6 +45,20 @@ struct FinalRenderStats {
 // when MainImageBackground is set, otherwise GroutColor.
 void drawFinalBackground(const RenderContext& ctx, QPainter& canvas, const QRectF& area);
 
+// Puts the background of the photo mosaic under what `part` holds (DestinationOver): the tile
+// layer of a view, or of the part of one whose top left is device pixel `offset` of a view of
+// `viewSize` window units; part's device pixel ratio is the view's. The background is GroutColor,
+// or mi_crop stretched over the view over white when MainImageBackground is set, with the colours
+// of cells without a tile over it when FillEmptyCells is set. Each pixel comes out as if the
+// tiles had been painted over that background, and the same wherever the part lies.
+void putFinalBackgroundUnder(const RenderContext& ctx, QImage& part, double scale, QPoint offset,
+                             const QSizeF& viewSize);
+
+// The tile layer of a view: Draw_FinalMosaic onto `layer` (transparent, ARGB32_Premultiplied,
+// the view's size and device pixel ratio) at `scale`.
+FinalRenderStats paintTileLayer(const RenderContext& ctx, QImage& layer, double scale, Progress& progress,
+                                const FinalRenderTuning& tuning = {});
+
 // Every enabled cell that holds no tile of the library drawn in its sampled colour with its
 // outline, as the cell view of draw mode 10 shows it, at `scale` canvas units per real unit; the
 // photo mosaic does this over the background when FillEmptyCells is set.
@@ -65,8 +79,11 @@ FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, do
 // A tile bitmap for one cell from the tile's base bitmap: pulled toward the cell's colour by
 // ColorAdjust and overlaid with the main picture under the cell at AlphaBlend (each only above
 // 0.05), then everything outside the mask made transparent. Format_ARGB32.
-QImage prepareCellTile(const QImage& base, const TimgColorInfo& tileInfo, const TCell& cell,
+QImage prepareCellTile(const QImage& base, bool baseOpaque, const TimgColorInfo& tileInfo, const TCell& cell,
                        const TRenderOption& option, const QImage& mi_crop, double mi_cropScale, const QImage& mask);
+// Whether every pixel of a tile base is opaque, which prepareCellTile takes (such a tile blends on
+// a quicker path); found once per photo decoded.
+bool isOpaqueTileBase(const QImage& base);
 
 // Where a prepared tile bitmap of preparedSize is drawn, in canvas units. Unturned: the cell's
 // rectangle x scale. Turned (the bitmap turned to its bounding box of turnedSize): that box scaled

@@ -12,6 +12,7 @@
 
 struct CoreState;
 class TileBaseCache;
+class TileLayerStore;
 
 // Integers handed to the drawing routines; callers use no others.
 enum DrawMode : int {
@@ -38,9 +39,11 @@ struct RenderContext {
     bool FillEmptyCells = false;
     // The session's decoded tile photos, reused by the next render; none: every render decodes.
     TileBaseCache* tileBases = nullptr;
+    // The session's kept tile layer of the photo mosaic; none: every view paints its tiles.
+    TileLayerStore* tileLayer = nullptr;
 };
 
 // The context of the process-wide objects: mproject, mtilelib, RenderOption, mi_crop,
-// mi_cropScale, CellShapeMask, WorkplanCfg.FontSize and FillEmptyCells; screenScale is the display
+// mi_cropScale, CellShapeMask, WorkplanCfg.FontSize, FillEmptyCells, tileBases and tileLayer; screenScale is the display
 // scale of the window the view is shown in (1 for pictures that are only written).
 RenderContext renderContextOf(const CoreState& state, float screenScale = 1.0f);

@@ -2,6 +2,7 @@
 
 #include "core/cell_drawing.h"
 #include "base/errors.h"
+#include "core/tile_layer.h"
 
 #include <QPainter>
 #include <cmath>
@@ -43,16 +44,19 @@ FinalRenderStats RenderView(const RenderContext& ctx, int drawMode, PictureTarge
     bitmap = newCanvas(truncated(W * screenScale), truncated(H * screenScale), screenScale);
     FinalRenderStats stats;
     if (!bitmap.isNull()) {
-        bitmap.fill(Qt::white);
-        QPainter canvas(&bitmap);
         if (drawMode == kDrawTilePhotos) {
-            drawFinalBackground(ctx, canvas, QRectF(0, 0, bitmap.width() / screenScale, bitmap.height() / screenScale));
-            if (ctx.FillEmptyCells) drawEmptyCellColours(ctx, canvas, scale);
-            stats = Draw_FinalMosaic(ctx, canvas, scale, progress, tuning);
+            // The tiles first, over nothing, then the background under them: the tile layer alone
+            // can be kept for the next view.
+            bitmap.fill(Qt::transparent);
+            stats = ctx.tileLayer ? ctx.tileLayer->paint(ctx, bitmap, scale, progress, tuning)
+                                  : paintTileLayer(ctx, bitmap, scale, progress, tuning);
+            putFinalBackgroundUnder(ctx, bitmap, scale, QPoint(0, 0),
+                                    QSizeF(bitmap.width() / screenScale, bitmap.height() / screenScale));
         } else {
+            bitmap.fill(Qt::white);
+            QPainter canvas(&bitmap);
             Draw_Allcell(ctx, canvas, drawMode, scale, progress);
         }
-        canvas.end();
         finishCanvas(bitmap);
         bitmap.setText(kViewDrawModeKey, QString::number(drawMode));
     }

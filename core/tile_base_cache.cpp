@@ -23,7 +23,7 @@ QString TileBaseKey::text() const
         .arg(reducedDecode ? 'r' : 'f');
 }
 
-QImage TileBaseCache::find(const TileBaseKey& key)
+TileBase TileBaseCache::find(const TileBaseKey& key)
 {
     std::lock_guard lock(mutex_);
     const auto it = entries_.find(key.text());
@@ -32,14 +32,14 @@ QImage TileBaseCache::find(const TileBaseKey& key)
     return it->base;
 }
 
-void TileBaseCache::insert(const TileBaseKey& key, const QImage& base)
+void TileBaseCache::insert(const TileBaseKey& key, const TileBase& base)
 {
-    if (base.isNull() || base.sizeInBytes() > budget_) return;
+    if (base.image.isNull() || base.image.sizeInBytes() > budget_) return;
     std::lock_guard lock(mutex_);
     const QString text = key.text();
-    if (const auto it = entries_.find(text); it != entries_.end()) bytes_ -= it->base.sizeInBytes();
+    if (const auto it = entries_.find(text); it != entries_.end()) bytes_ -= it->base.image.sizeInBytes();
     entries_.insert(text, {base, ++clock_});
-    bytes_ += base.sizeInBytes();
+    bytes_ += base.image.sizeInBytes();
     while (bytes_ > budget_) dropOldest();
 }
 
@@ -47,7 +47,7 @@ void TileBaseCache::dropOldest()
 {
     const auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                          [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
-    bytes_ -= oldest->base.sizeInBytes();
+    bytes_ -= oldest->base.image.sizeInBytes();
     entries_.erase(oldest);
 }
 

@@ -27,6 +27,13 @@ struct TileBaseKey {
     QString text() const;
 };
 
+// A decoded base and whether every one of its pixels is opaque (the render blends opaque tiles
+// faster), found once when the photo is decoded.
+struct TileBase {
+    QImage image;
+    bool opaque = false;
+};
+
 // Safe to use from the render's preparing threads. Holds at most `budgetBytes` of pixels; beyond
 // that the bases used longest ago are dropped.
 class TileBaseCache {
@@ -39,16 +46,16 @@ public:
     TileBaseCache& operator=(const TileBaseCache&) = delete;
 
     // The base kept for `key`, or a null image.
-    QImage find(const TileBaseKey& key);
+    TileBase find(const TileBaseKey& key);
     // Keeps `base` (a null image is not kept).
-    void insert(const TileBaseKey& key, const QImage& base);
+    void insert(const TileBaseKey& key, const TileBase& base);
     void clear();
     qint64 bytes() const;
     int count() const;
 
 private:
     struct Entry {
-        QImage base;
+        TileBase base;
         std::uint64_t lastUse = 0;
     };
     void dropOldest();

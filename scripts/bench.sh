@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release into build-bench/ and runs one: scripts/bench.sh <name> [args]
-#   render  the photo mosaic of a 60 x 60 grid from a 335-tile library, 4000 and 8000 pixels
+#   render  the photo mosaic of a 60 x 60 grid from a 335-tile library, 4000 and 8000 pixels, and the
+#           desktop's redraws (view switch, grout change) and Save Pic as PNG
+#   memory  a session's memory (/proc): at rest with the default mosaic, ten creations, 8000 pixels
 #   search  the tile search on a 100 x 100 grid and 399 caps, reference against fast; args: [picture]
 #   capture caps found on generated tray photos: recall, precision, centre error, colour after
 #           correction, and the time for a 24-megapixel photo of 100 caps; args: [trays]
@@ -16,7 +18,7 @@ build=${CORVANE_BENCH_DIR:-$root/build-bench}
 name=${1:-}
 shift || true
 case "$name" in
-  render|micro|search|capture)
+  render|micro|search|capture|memory)
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_BUILD_TESTS=OFF >/dev/null
     cmake --build "$build" --target "bench_$name"
     "$build/bench/bench_$name" "$@"
@@ -33,7 +35,7 @@ case "$name" in
     "$build/bench/bench_$name" "$@"
     ;;
   *)
-    echo "usage: $0 render|micro|search|e2e|library|capture [args]" >&2
+    echo "usage: $0 render|micro|search|e2e|library|capture|memory [args]" >&2
     exit 2
     ;;
 esac

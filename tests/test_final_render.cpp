@@ -4,6 +4,7 @@
 #include "core/cell_repaint.h"
 #include "core/final_render.h"
 #include "core/tile_base_cache.h"
+#include "core/tile_layer.h"
 #include "core/render_view.h"
 #include "core/tile_photo.h"
 #include "support/render_fixtures.h"
@@ -34,34 +35,71 @@ struct Rendered {
     FinalRenderStats stats;
 };
 
+void noEffects(RenderWorld& world)
+{
+    world.option.AlphaBlend = 0;
+    world.option.ColorAdjust = 0;
+}
+
+void layOutTestGrid(RenderWorld& world, int columns, int rows, double gap, QRgb backdrop)
+{
+    world.layOutGrid(columns, rows, 10, gap, int(std::lround((columns * (10 + gap) - gap) * 4)), backdrop);
+}
+
+Rendered renderIn(RenderWorld& world, const FinalRenderTuning& tuning = {}, Progress* progress = nullptr)
+{
+    ImagePictureTarget target;
+    NullProgress none;
+    const FinalRenderStats stats = RenderView(world.context(), kDrawTilePhotos, target,
+                                              world.project->cfg.CanvasScale, progress ? *progress : none, tuning);
+    return {target.bitmap(), stats};
+}
+
+// 8 x 6 round caps of seven tiles (tile 6 unused) in two staggered, tightly packed group columns:
+// cells overlap, each is painted once per group, most are turned, and colour pull and blend are on.
+void packedTurnedCapsIn(RenderWorld& world)
+{
+    TpatternCfg& pattern = world.project->patterncfg;
+    pattern.HorzGroupCount = 2;
+    pattern.CellGroup[0][0].Shape = 20;
+    pattern.CellGroup[0][0].Hfactor = 0.85;
+    pattern.CellGroup[0][1] = pattern.CellGroup[0][0];
+    pattern.CellGroup[0][1].Voffset = 0.5;
+    layOutTestGrid(world, 8, 6, 0, 0xFF30A030u);
+    world.option.AlphaBlend = world.option.ColorAdjust = 0.17;
+    for (int y = 0; y < world.mi_crop.height(); ++y)
+        for (int x = 0; x < world.mi_crop.width(); ++x) world.mi_crop.setPixel(x, y, qRgb(x * 4 % 256, y * 5 % 256, 90));
+    for (int i = 0; i < 7; ++i) addTilePhoto(*world.tilelib, qRgb(30 * i, 200 - 25 * i, 60 + 20 * i), 64, true);
+    RandomGenerator rng(7);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 8; ++c) {
+            TCell& cell = world.cell(c, r);
+            cell.TileID = rng.Random(6);
+            cell.Rotate = RotationRadians(rng.Random(12));
+            setCellColour(cell, qRgb(rng.Random(256), rng.Random(256), rng.Random(256)));
+        }
+}
+
 }  // namespace
 
 // Cells of 10 pixel units with gaps of 2, drawn at 4 canvas pixels a unit: cell (c, r) covers
 // canvas pixels 48c..48c+40 by 48r..48r+40. Tile photos are prepared at 40 x 40.
 class FinalRender : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        world.option.AlphaBlend = 0;
-        world.option.ColorAdjust = 0;
-    }
+    void SetUp() override { noEffects(world); }
 
     void grid(int columns, int rows, double gap = 2, QRgb backdrop = 0xFF30A030u)
     {
-        world.layOutGrid(columns, rows, 10, gap, int(std::lround((columns * (10 + gap) - gap) * 4)), backdrop);
+        layOutTestGrid(world, columns, rows, gap, backdrop);
     }
 
     Rendered render(const FinalRenderTuning& tuning = {}, Progress* progress = nullptr)
     {
-        ImagePictureTarget target;
-        NullProgress none;
-        const FinalRenderStats stats =
-            RenderView(world.context(), kDrawTilePhotos, target, world.project->cfg.CanvasScale,
-                       progress ? *progress : none, tuning);
-        return {target.bitmap(), stats};
+        return renderIn(world, tuning, progress);
     }
 
     static QPoint centreOf(int c, int r) { return QPoint(48 * c + 20, 48 * r + 20); }
+    void packedTurnedCaps() { packedTurnedCapsIn(world); }
 
     RenderWorld world;
 };
@@ -207,27 +245,7 @@ TEST_F(FinalRender, CircleCellsShowTheirTilesCutRound)
 
 TEST_F(FinalRender, ThePictureDoesNotDependOnTheNumberOfThreads)
 {
-    // Round caps in two staggered, tightly packed group columns: cells overlap, each is painted
-    // once per group, most are turned, and colour pull and blend are on.
-    TpatternCfg& pattern = world.project->patterncfg;
-    pattern.HorzGroupCount = 2;
-    pattern.CellGroup[0][0].Shape = 20;
-    pattern.CellGroup[0][0].Hfactor = 0.85;
-    pattern.CellGroup[0][1] = pattern.CellGroup[0][0];
-    pattern.CellGroup[0][1].Voffset = 0.5;
-    grid(8, 6, 0);
-    world.option.AlphaBlend = world.option.ColorAdjust = 0.17;
-    for (int y = 0; y < world.mi_crop.height(); ++y)
-        for (int x = 0; x < world.mi_crop.width(); ++x) world.mi_crop.setPixel(x, y, qRgb(x * 4 % 256, y * 5 % 256, 90));
-    for (int i = 0; i < 7; ++i) addTilePhoto(*world.tilelib, qRgb(30 * i, 200 - 25 * i, 60 + 20 * i), 64, true);
-    RandomGenerator rng(7);
-    for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 8; ++c) {
-            TCell& cell = world.cell(c, r);
-            cell.TileID = rng.Random(6);  // tile 6 stays unused
-            cell.Rotate = RotationRadians(rng.Random(12));
-            setCellColour(cell, qRgb(rng.Random(256), rng.Random(256), rng.Random(256)));
-        }
+    packedTurnedCaps();
     const Rendered reference = render(FinalRenderTuning::oneByOne());
     EXPECT_EQ(reference.stats.photosDecoded, 6);
     EXPECT_EQ(reference.stats.tilesPainted, 2 * 48);  // both groups are round: every cell twice
@@ -237,6 +255,75 @@ TEST_F(FinalRender, ThePictureDoesNotDependOnTheNumberOfThreads)
         const Rendered r = render(t);
         EXPECT_TRUE(r.image == reference.image);
         EXPECT_EQ(r.stats.photosDecoded, 6);
+    }
+}
+
+TEST(KeptTileLayer, AViewThroughItIsTheFreshDraw)
+{
+    // Each change is made after a view through the kept layer and undone after the case; the next
+    // view must equal a fresh draw, taking the kept layer whole, repainting only the changed cells
+    // or drawing everything, as the change asks.
+    using Outcome = TileLayerStore::Outcome;
+    const struct {
+        const char* change;
+        Outcome outcome;
+        int cellsRepainted;
+    } cases[] = {
+        {"nothing", Outcome::Kept, 0},
+        {"grout", Outcome::Kept, 0},
+        {"main picture as background", Outcome::Kept, 0},
+        {"empty cells filled", Outcome::Kept, 0},
+        {"cell view between", Outcome::Kept, 0},
+        {"one cell's tile", Outcome::Repainted, 1},
+        {"two cells turned and one emptied", Outcome::Repainted, 3},
+        {"a photo replaced", Outcome::Repainted, 0},  // as many as hold it
+        {"colour pull", Outcome::Drawn, 0},
+        {"grey tiles", Outcome::Drawn, 0},
+        {"display scale 2", Outcome::Drawn, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        RenderWorld world;
+        noEffects(world);
+        packedTurnedCapsIn(world);
+        world.cell(3, 2).TileID = -1;  // its colour, when filled, goes under the tiles of its neighbours
+        TileBaseCache bases;
+        TileLayerStore layer;
+        world.tileBases = &bases;
+        world.tileLayer = &layer;
+        renderIn(world);
+        const std::string change = c.change;
+        int holdingPhoto = 0;
+        if (change == "grout") world.option.GroutColor = 0xFF102030u;
+        if (change == "main picture as background") world.option.MainImageBackground = true;
+        if (change == "empty cells filled") world.fillEmptyCells = true;
+        if (change == "cell view between") {
+            ImagePictureTarget cells;
+            NullProgress none;
+            RenderView(world.context(), kDrawTileColor, cells, world.project->cfg.CanvasScale, none);
+        }
+        if (change == "one cell's tile") world.cell(2, 3).TileID = 6;
+        if (change == "two cells turned and one emptied") {
+            world.cell(0, 0).Rotate += 0.5;
+            world.cell(7, 5).Rotate = 0;
+            world.cell(4, 4).enable = false;
+        }
+        if (change == "a photo replaced") {
+            QImage green(80, 80, QImage::Format_ARGB32);
+            green.fill(0xFF20E020u);
+            ASSERT_TRUE(green.save(world.tilelib->GetFullName(1), "PNG"));
+            world.project->forEachCell([&](const TCell& cell) { holdingPhoto += cell.TileID == 1 ? 1 : 0; });
+        }
+        if (change == "colour pull") world.option.ColorAdjust = 0.4;
+        if (change == "grey tiles") world.option.GrayTiles = true;
+        if (change == "display scale 2") world.screenScale = 2;
+
+        const Rendered kept = renderIn(world);
+        EXPECT_EQ(layer.lastOutcome(), c.outcome);
+        EXPECT_EQ(layer.lastCellsRepainted(), change == "a photo replaced" ? holdingPhoto : c.cellsRepainted);
+        world.tileLayer = nullptr;
+        world.tileBases = nullptr;
+        EXPECT_TRUE(kept.image == renderIn(world).image);
     }
 }
 
@@ -277,22 +364,24 @@ TEST(TileBaseCache, KeepsWithinItsBudgetDroppingWhatWasUsedLongestAgo)
     base.fill(Qt::red);
     TileBaseCache cache(3 * base.sizeInBytes());
     const auto key = [](int i) { return TileBaseKey{QStringLiteral("tile%1.png").arg(i), 1, 10, 16, 16, false, true}; };
-    for (int i = 0; i < 3; ++i) cache.insert(key(i), base);
-    EXPECT_FALSE(cache.find(key(0)).isNull());  // tile 0 used again: tile 1 is now the oldest
-    cache.insert(key(3), base);
+    for (int i = 0; i < 3; ++i) cache.insert(key(i), {base, i == 1});
+    EXPECT_FALSE(cache.find(key(0)).image.isNull());  // tile 0 used again: tile 1 is now the oldest
+    cache.insert(key(3), {base, true});
     EXPECT_EQ(cache.count(), 3);
     EXPECT_EQ(cache.bytes(), 3 * base.sizeInBytes());
-    EXPECT_TRUE(cache.find(key(1)).isNull());
-    for (int i : {0, 2, 3}) EXPECT_FALSE(cache.find(key(i)).isNull()) << i;
+    EXPECT_TRUE(cache.find(key(1)).image.isNull());
+    for (int i : {0, 2, 3}) EXPECT_FALSE(cache.find(key(i)).image.isNull()) << i;
+    EXPECT_TRUE(cache.find(key(3)).opaque);  // kept with the base, not found again
+    EXPECT_FALSE(cache.find(key(2)).opaque);
 
     // What a base depends on is part of its key.
     TileBaseKey other = key(0);
     other.gray = true;
-    EXPECT_TRUE(cache.find(other).isNull());
+    EXPECT_TRUE(cache.find(other).image.isNull());
     other = key(0);
     other.modifiedMs = 2;
-    EXPECT_TRUE(cache.find(other).isNull());
-    cache.insert(key(9), QImage());  // an unreadable photo is not kept
+    EXPECT_TRUE(cache.find(other).image.isNull());
+    cache.insert(key(9), {});  // an unreadable photo is not kept
     EXPECT_EQ(cache.count(), 3);
 }
 

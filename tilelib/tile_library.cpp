@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -68,10 +70,17 @@ QString libraryProblem(const TTilelibData& lib)
 
 }  // namespace
 
-TTilelib::TTilelib()
+// Every library is made by new (see operator new), so its bytes are zero already.
+TTilelib::TTilelib() {}
+
+void* TTilelib::operator new(std::size_t size)
 {
-    std::memset(static_cast<TTilelibData*>(this), 0, sizeof(TTilelibData));
+    void* block = std::calloc(1, size);
+    if (!block) throw std::bad_alloc();
+    return block;
 }
+
+void TTilelib::operator delete(void* block) noexcept { std::free(block); }
 
 // Both names check the id first: a cell's TileID from a foreign project file may point anywhere.
 static void checkTileId(const TTilelib& lib, int id)

@@ -72,6 +72,11 @@ inline constexpr qint64 kTileLibFileSizeNoEnable = offsetof(TTilelibData, ItemEn
 class TTilelib : public TTilelibData {
 public:
     TTilelib();
+    // The zeros come from calloc, whose large blocks the system hands out as fresh pages that take
+    // no memory until written: a library that is never loaded (the library windows' one until they
+    // are used) costs nothing.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
     TTilelib(const TTilelib&) = delete;
     TTilelib& operator=(const TTilelib&) = delete;
 

@@ -22,6 +22,8 @@ struct RenderWorld {
     float fontSize = 18;
     float screenScale = 1;
     TileBaseCache* tileBases = nullptr;  // none: every render decodes its photos
+    TileLayerStore* tileLayer = nullptr;  // none: every view paints its tiles
+    bool fillEmptyCells = false;
 
     RenderContext context() const;
     // Lays out columns x rows cells of cellSize pixels with gap pixels between them, in pixel
