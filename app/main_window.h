@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -70,7 +71,8 @@ public:
     void OpenProject(const QString& file);
     // Redraws Image1 in `drawMode` (10, 20, 30, 31 or 50) at the preview-canvas scale. Throws what
     // the drawing throws.
-    void SetMainViewMode(int drawMode);
+    // The heat map (draw mode 60) shades the cells by `cellErrors` (forEachCell order).
+    void SetMainViewMode(int drawMode, const std::vector<double>* cellErrors = nullptr);
     // The folder whose name the title shows ("" for none): set by opening and saving a project.
     void setProjectFolder(const QString& folder);
     QString projectFolder() const { return projectFolder_; }

@@ -226,6 +226,8 @@ CreationInput NewProjectWizard::creationInput() const
     const RenderPageSettings page = readRenderPage();
     in.options = ReadRenderOption(page);
     in.fillEmptyCells = page.fillEmptyCells;
+    in.matching.match = page.matchByLook ? MatchBy::Look : MatchBy::Signature;
+    in.matching.spread = page.ditherOpen ? DitherSpread::OpenNeighbours : DitherSpread::RightAndDown;
     const QSizeF fitted = fittedPictureSize();
     if (!ctx_.state.mi_org.isNull() && fitted.width() > 0)
         in.cropInPicture = CropRectInPicture(CropRect, ctx_.state.mi_org.width(), float(fitted.width()));

@@ -215,6 +215,10 @@ public:
     QComboBox* colorpicker1;
     QRadioButton* rb_transparentCell;
     QRadioButton* rb_fillCellColor;
+    QRadioButton* rb_matchSignature;
+    QRadioButton* rb_matchLook;
+    QRadioButton* rb_ditherRightDown;
+    QRadioButton* rb_ditherOpen;
     QPushButton* ButtonStartMosaic;
     QLabel* Label_timecost2;
     QProgressBar* pbar1;

@@ -5,6 +5,7 @@
 #include "app/color_range_viewer.h"
 #include "app/grout_color_window.h"
 #include "app/main_window.h"
+#include "app/match_quality_window.h"
 #include "app/new_project_wizard.h"
 #include "app/overview_window.h"
 #include "app/project_info_window.h"
@@ -99,6 +100,7 @@ void Program::createWindows()
     new ColorRangeViewer(ctx_, parent);     // 19 fColorRangeViewer "Color Range Viewer"
     new DownloaderWindow(ctx_, parent);     // 20 Fdownloader "DLC Manager"
     new ExtractWindow(ctx_, parent);        // 21 funzipper "Package Extract"
+    new MatchQualityWindow(ctx_, parent);   //    fMatchQuality "Match Quality"
 }
 
 void Program::runFirstShow()

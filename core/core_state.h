@@ -2,6 +2,7 @@
 // Operations receive what they use from here; tests build their own CoreState.
 #pragma once
 
+#include "core/match_settings.h"
 #include "core/mosaic_project.h"
 #include "core/project_types.h"
 #include "core/random.h"
@@ -57,6 +58,8 @@ struct CoreState {
     // How the photo mosaic shows cells without a tile: false lets the background show, true paints
     // them in their sampled colour. A choice of the wizard, not part of the stored options.
     bool FillEmptyCells = false;
+    // How the search matches caps and spreads errors; kept beside the project file, not in it.
+    MatchSettings Matching;
     TWorkplanCfg WorkplanCfg;
     float mainformScreenScale = 1.0f;
 };

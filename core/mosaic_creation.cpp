@@ -2,6 +2,8 @@
 
 #include "core/crop_frame.h"
 #include "core/errors.h"
+#include "core/look_search.h"
+#include "core/mosaic_quality.h"
 #include "core/render_view.h"
 #include "core/search.h"
 #include "patterns/cell_shapes.h"
@@ -119,14 +121,22 @@ void PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& pr
     TMosaicProject& project = *state.mproject;
     state.RenderOption = input.options;
     state.FillEmptyCells = input.fillEmptyCells;
+    state.Matching = input.matching;
     DrawGroupShapes(project.patterncfg, state.CellShapeMask);
     state.mtilelib->ZeroUsecount();
     project.cell_ClearTileID();
     cutMainPicture(state, input);
     project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
     times.readColors = watch.restart();
-    const SearchContext ctx{project, *state.mtilelib, state.RenderOption, state.random, progress};
-    Search_withoptions(ctx);
+    const SearchContext ctx{project, *state.mtilelib, state.RenderOption, state.random, progress,
+                            input.matching.spread};
+    if (input.matching.match == MatchBy::Look) {
+        CapLookTable looks(project, ReadCellAverages(project, state.mi_crop, state.mi_cropScale),
+                           ReadProjectTileLooks(state, progress), project.cfg.SrcColorEnhance);
+        Search_byLook(ctx, looks);
+    } else {
+        Search_withoptions(ctx);
+    }
     project.Rendered = true;
     times.search = watch.elapsed();
 }

@@ -47,6 +47,7 @@ struct CreationInput {
     TRenderOption options;        // the "Render Option" page
     TRectF cropInPicture{};       // the crop frame in pixels of mi_org
     bool fillEmptyCells = false;  // "Fill by Original Cell Color": becomes CoreState::FillEmptyCells
+    MatchSettings matching;       // "Match caps by" and "Dither to": becomes CoreState::Matching
 };
 
 // Milliseconds of each stage, as the wizard's time labels show them.
@@ -61,8 +62,9 @@ struct CreationTimes {
 
 // Lays the cells out and samples their colours (grid and addon cells); clears SizeChanged.
 void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes& times);
-// Options (with FillEmptyCells), shape masks, zeroed use counts, cleared tiles, the cut, the grid
-// colours, the search; sets Rendered.
+// Options (with FillEmptyCells and Matching), shape masks, zeroed use counts, cleared tiles, the
+// cut, the grid colours, the search (by signature, or by look after reading the caps' photos);
+// sets Rendered.
 void PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times);
 // SizeUpdate, PrepareAndSearch, then the photo mosaic at the preview canvas size into `mainPicture`.
 void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& mainPicture, Progress& progress,

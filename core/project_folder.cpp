@@ -93,6 +93,7 @@ void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaic
         project.cfg.RootPath = oldRoot;
         throw;
     }
+    SaveMatchSettings(root, state.Matching);
     progress.setValue(lib.Count + 3);
     progress.keepAlive();
     SavePicture(mosaicPicture, joinPath(root, kMosaicPictureFileName));
@@ -114,7 +115,10 @@ void LoadProjectFolder(CoreState& state, const QString& projectFile)
     if (!QFileInfo::exists(mainImagePath)) throwFileError(mainImagePath, QStringLiteral("the main picture is missing"));
     QImage mainImage = LoadPicture(mainImagePath);
 
+    const MatchSettings matching = LoadMatchSettings(folder);
+
     LoadProject(projectFile, *state.mproject, state.RenderOption);
+    state.Matching = matching;
     static_cast<TTilelibData&>(*state.mtilelib) = static_cast<const TTilelibData&>(*lib);
     state.mi_crop = mainImage.convertToFormat(QImage::Format_ARGB32);
     const double widthPx = state.mproject->cfg.WidthPx;

@@ -2,6 +2,7 @@
 // the progress channel. Passing them together lets a test build its own small world.
 #pragma once
 
+#include "core/match_settings.h"
 #include "core/mosaic_project.h"
 #include "core/progress.h"
 #include "core/project_types.h"
@@ -14,6 +15,8 @@ struct SearchContext {
     const TRenderOption& opt;
     RandomGenerator& rng;
     Progress& progress;
+    // Where a filled cell's colour error goes when Dither is on.
+    DitherSpread spread = DitherSpread::RightAndDown;
 };
 
 // Throws CorvaneError when Vcc, Hcc or AddonTilesCount exceed the cell arrays, which every pass

@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(viewer->Image3->bitmap().size(), QSize(360, 360));
     }
 
-    void unCheckedEnableBoxesAndCellFillingReachTheRender()
+    void unCheckedEnableBoxesCellFillingAndMatchingReachTheRender()
     {
         auto world = startProgram();
         QVERIFY(world);
@@ -426,12 +426,18 @@ private slots:
         w->cb_enableColorEnhance->setChecked(false);
         w->cb_enableAlphaBlend->setChecked(false);
         w->rb_fillCellColor->setChecked(true);
+        QVERIFY(w->rb_matchSignature->isChecked() && w->rb_ditherRightDown->isChecked());
+        QCOMPARE(w->rb_matchLook->text(), QStringLiteral("Look from afar"));
+        w->rb_matchLook->setChecked(true);
+        w->rb_ditherOpen->setChecked(true);
         w->ButtonStartMosaic->click();
         const CoreState& st = world->core();
         QCOMPARE(st.RenderOption.ColorAdjust, 0.0);
         QCOMPARE(st.RenderOption.AlphaBlend, 0.0);
         QVERIFY(st.FillEmptyCells);
         QCOMPARE(st.RenderOption.RandomLevel, 10);
+        QVERIFY(st.Matching == (MatchSettings{MatchBy::Look, DitherSpread::OpenNeighbours}));
+        QVERIFY(st.mproject->Rendered);
     }
 };
 
