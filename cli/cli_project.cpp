@@ -2,9 +2,12 @@
 
 #include "core/project_files.h"
 #include "core/project_folder.h"
+#include "core/mosaic_creation.h"
+#include "outputs/work_plan.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <cmath>
 
 QString projectFileOf(const QString& path)
 {
@@ -22,6 +25,26 @@ QString openProjectForOutputs(CliContext& ctx, const QString& path)
     const QString folder = QFileInfo(file).absolutePath();
     ctx.result[QStringLiteral("project")] = folder;
     return folder;
+}
+
+QJsonObject mosaicJson(const TMosaicProject& project)
+{
+    const TprojectCFG& cfg = project.cfg;
+    int cells = 0;
+    project.forEachCell([&](const TCell&) { ++cells; });
+    QString unit = project.SizeUnitStr.str();
+    if (unit.isEmpty()) unit = UnitText(cfg.CanvasUnit);
+    // Two decimals are what anyone measures; more would only carry the float rounding along.
+    auto rounded = [](double v) { return std::round(v * 100) / 100; };
+    const double mm = MillimetresPerUnit(cfg);
+    return QJsonObject{{"cols", cfg.Hcc},
+                       {"rows", cfg.Vcc},
+                       {"cells", cells},
+                       {"width", rounded(cfg.FullWidthF)},
+                       {"height", rounded(cfg.FullHeightF)},
+                       {"unit", unit},
+                       {"widthMm", rounded(cfg.FullWidthF * mm)},
+                       {"heightMm", rounded(cfg.FullHeightF * mm)}};
 }
 
 std::pair<int, int> parseCountPair(const CliArgs& args, const QString& name, std::pair<int, int> fallback, int min,

@@ -15,6 +15,10 @@ QString projectFileOf(const QString& path);
 // project's folder. Throws CorvaneError naming the file that is missing or unsound.
 QString openProjectForOutputs(CliContext& ctx, const QString& path);
 
+// The mosaic as data for --json: "cols", "rows" (grid), "cells" (every cell in use, grid and
+// addon), "width", "height" and "unit" in the project's unit, "widthMm" and "heightMm".
+QJsonObject mosaicJson(const TMosaicProject& project);
+
 // "HxV" of an option such as --pages 3x2: two whole numbers in min..max. Throws UsageError.
 std::pair<int, int> parseCountPair(const CliArgs& args, const QString& name, std::pair<int, int> fallback, int min,
                                    int max);

@@ -5,6 +5,7 @@
 #include "core/render_view.h"
 #include "outputs/guide_cards.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 
@@ -16,6 +17,7 @@ const std::vector<OptionSpec> kOptions = {
     {"--line", "W", "circle line width in card pixels (1..10, default 5)"},
     {"--color", "RRGGBB", "circle colour (default 00FF00)"},
     {"--seed", "N", "seed of the random picks (same seed, same cards)"},
+    {"--out", "DIR", "folder of the cards (created when missing; default PROJECT_DIR/GuideCard)"},
 };
 
 TAlphaColor parseColour(const QString& text)
@@ -47,8 +49,8 @@ int runCards(CliContext& ctx, const QStringList& args)
 {
     const CliArgs a(args, kOptions);
     if (a.helpRequested()) {
-        std::printf("Usage: corvane-cli cards PROJECT_DIR [--count N] [--radius R] [--line W] [--color RRGGBB] [--seed N]\n"
-                    "Writes a card \"TileCard <t>.jpg\" per used tile into PROJECT_DIR/GuideCard.\n\n%s",
+        std::printf("Usage: corvane-cli cards PROJECT_DIR [--count N] [--radius R] [--line W] [--color RRGGBB] [--seed N] [--out DIR]\n"
+                    "Writes a card \"TileCard <t>.jpg\" per used tile into DIR or PROJECT_DIR/GuideCard.\n\n%s",
                     optionsHelp(kOptions).toLocal8Bit().constData());
         return kExitOk;
     }
@@ -68,7 +70,8 @@ int runCards(CliContext& ctx, const QStringList& args)
     ctx.progress.stage(QStringLiteral("Drawing the mosaic"));
     st.overviewBmp = overviewOf(ctx);
     ctx.progress.stage(QStringLiteral("Guide cards"));
-    const GuideCardOutput cards = OutputGuideCards(*st.mproject, *st.mtilelib, st.overviewBmp, settings, st.random, ctx.progress);
+    const GuideCardOutput cards = OutputGuideCards(*st.mproject, *st.mtilelib, st.overviewBmp, settings, st.random, ctx.progress,
+                                                     a.has("--out") ? QFileInfo(a.value("--out")).absoluteFilePath() : QString());
     ctx.progress.finish();
     for (const QString& card : cards.files) ctx.addFile(card);
     ctx.result[QStringLiteral("cards")] = static_cast<int>(cards.files.size());

@@ -17,6 +17,7 @@ const std::vector<OptionSpec> kOptions = {
     {"--xlsx", "FILE", "also write the counts as an .xlsx workbook"},
     {"--csv", "FILE", "also write the counts as CSV"},
     {"--sheets", "FILE.jpg", "also write picture sheets of 50 tiles: FILE.jpg0.jpg, FILE.jpg1.jpg, ..."},
+    {"--all-tiles", "", "the workbook and CSV list every library tile, not only the tiles in use"},
 };
 
 } // namespace
@@ -26,7 +27,9 @@ int runCounts(CliContext& ctx, const QStringList& args)
     const CliArgs a(args, kOptions);
     if (a.helpRequested()) {
         std::printf("Usage: corvane-cli counts PROJECT_DIR [--order id|count] [--xlsx FILE] [--csv FILE] [--sheets FILE.jpg]\n"
-                    "Prints one row per library tile with the number of cells that hold it.\n\n%s",
+                    "                          [--all-tiles]\n"
+                    "Prints one row per library tile with the number of cells that hold it. The workbook and\n"
+                    "CSV follow --order, hold the tiles in use (all with --all-tiles) and end with a total row.\n\n%s",
                     optionsHelp(kOptions).toLocal8Bit().constData());
         return kExitOk;
     }
@@ -37,8 +40,8 @@ int runCounts(CliContext& ctx, const QStringList& args)
 
     openProjectForOutputs(ctx, a.positional().first());
     CoreState& st = ctx.state();
-    const std::vector<TCountID> counts = RefreshTileCounts(
-        *st.mproject, *st.mtilelib, order == QLatin1String("count") ? TileCountOrder::ByCount : TileCountOrder::ById);
+    const TileCountOrder rowOrder = order == QLatin1String("count") ? TileCountOrder::ByCount : TileCountOrder::ById;
+    const std::vector<TCountID> counts = RefreshTileCounts(*st.mproject, *st.mtilelib, rowOrder);
     QJsonArray rows;
     int cells = 0;
     for (const TCountID& c : counts) {
@@ -50,15 +53,16 @@ int runCounts(CliContext& ctx, const QStringList& args)
     ctx.result[QStringLiteral("cells")] = cells;
 
     if (a.has("--xlsx") || a.has("--csv")) {
-        const std::vector<TileCountExportRow> exportRows = TileCountExportRows(*st.mproject, *st.mtilelib);
+        const TileCountExportChoice choice{rowOrder, a.has("--all-tiles"), true};
+        const std::vector<TileCountExportRow> exportRows = TileCountExportRows(*st.mproject, *st.mtilelib, choice);
         if (a.has("--xlsx")) {
             const QString file = QFileInfo(a.value("--xlsx")).absoluteFilePath();
-            ExportTileCountsXlsx(exportRows, file);
+            ExportTileCountsXlsx(exportRows, file, choice.totalRow);
             ctx.addFile(file);
         }
         if (a.has("--csv")) {
             const QString file = QFileInfo(a.value("--csv")).absoluteFilePath();
-            ExportTileCountsCsv(exportRows, file);
+            ExportTileCountsCsv(exportRows, file, choice.totalRow);
             ctx.addFile(file);
         }
     }

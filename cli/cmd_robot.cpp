@@ -5,6 +5,7 @@
 #include "outputs/robot_code.h"
 
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -30,14 +31,17 @@ int runRobot(CliContext& ctx, const QStringList& args)
     if (!a.has("--out")) throw UsageError(QStringLiteral("robot needs --out FILE"));
     const auto page = a.numberList("--page", 2);
     if (!page) throw UsageError(QStringLiteral("robot needs --page X,Y"));
+    // Whole numbers from 0; whether the page exists is the plan's to say (exit 1, not a usage slip).
+    const auto whole = [](double v) { return v >= 0 && v <= 1e6 && v == std::floor(v); };
+    if (!whole((*page)[0]) || !whole((*page)[1]))
+        throw UsageError(QStringLiteral("--page needs two whole numbers from 0, not \"%1\"").arg(a.value("--page")));
     const int px = static_cast<int>((*page)[0]), py = static_cast<int>((*page)[1]);
-    if (px != (*page)[0] || py != (*page)[1] || px < 0 || py < 0 || px > 100 || py > 100)
-        throw UsageError(QStringLiteral("--page needs two whole numbers in 0..100, not \"%1\"").arg(a.value("--page")));
     const auto [perH, perV] = parseCountPair(a, "--per-page", {10, 10}, 1, 100);
 
     openProjectForOutputs(ctx, a.positional().first());
     CoreState& st = ctx.state();
     const RobotPageInfo info = UpdateRobotPageInfo(*st.mproject, perH, perV);
+    RequireRobotPageInPlan(info, px, py);
     ctx.progress.stage(QStringLiteral("Robot code"));
     const QStringList code = SinglePageRobotCode(*st.mproject, st.mtilelib->Count, info, px, py, ctx.progress);
     ctx.progress.finish();
@@ -45,7 +49,10 @@ int runRobot(CliContext& ctx, const QStringList& args)
     SaveRobotCode(code, out);
     ctx.addFile(out);
     ctx.result[QStringLiteral("lines")] = static_cast<int>(code.size());
-    ctx.result[QStringLiteral("pageCount")] = info.pageCountLine;
+    ctx.result[QStringLiteral("mosaic")] = mosaicJson(*st.mproject);
+    ctx.result[QStringLiteral("pagesAcross")] = info.horzPages;
+    ctx.result[QStringLiteral("pagesDown")] = info.vertPages;
+    ctx.result[QStringLiteral("pageCount")] = info.horzPages * info.vertPages;
     ctx.say(info.pageCountLine);
     ctx.say(QStringLiteral("Lines: %1").arg(code.size()));
     return kExitOk;

@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/render_context.h"
 #include "outputs/work_plan.h"
+#include "outputs/work_plan_pages.h"
 #include "outputs/work_plan_pdf.h"
 
 #include <QDir>
@@ -20,8 +21,26 @@ const std::vector<OptionSpec> kOptions = {
     {"--page-size", "1000|2000|4000", "side of a page picture in pixels (default 1000)"},
     {"--font", "N", "tile number size in page pixels (default 18)"},
     {"--no-fill", "", "numbers over the cell outlines instead of over the tile colours"},
-    {"--pdf", "FILE", "also write every page, with pick lists, into one PDF"},
+    {"--pdf", "FILE", "also write every page, with its legend, into one PDF"},
+    {"--symbols", "", "the PDF shows each cell's symbol instead of its colour (black-and-white printing)"},
+    {"--real-size", "", "the PDF prints the mosaic at 1 : 1 over as many sheets as it needs"},
 };
+
+// Every page of the plan with the cells it owns, per tile: what a script needs to split the work.
+QJsonArray pagesJson(const std::vector<WorkPlanPageCount>& pages)
+{
+    QJsonArray list;
+    for (const WorkPlanPageCount& page : pages) {
+        QJsonArray tiles;
+        for (const TCountID& t : page.tiles) tiles.append(QJsonObject{{"id", t.ID}, {"count", t.Count}});
+        list.append(QJsonObject{{"name", WorkPlanPageName(page.column, page.row)},
+                                {"column", page.column},
+                                {"row", page.row},
+                                {"cells", page.cells},
+                                {"tiles", tiles}});
+    }
+    return list;
+}
 
 } // namespace
 
@@ -30,7 +49,7 @@ int runWorkplan(CliContext& ctx, const QStringList& args)
     const CliArgs a(args, kOptions);
     if (a.helpRequested()) {
         std::printf("Usage: corvane-cli workplan PROJECT_DIR --out DIR [--pages HxV] [--page-size 1000|2000|4000]\n"
-                    "                            [--font N] [--no-fill] [--pdf FILE]\n"
+                    "                            [--font N] [--no-fill] [--pdf FILE [--symbols] [--real-size]]\n"
                     "Cuts the mosaic into pages of equal size that show every cell's tile number.\n\n%s",
                     optionsHelp(kOptions).toLocal8Bit().constData());
         return kExitOk;
@@ -57,18 +76,26 @@ int runWorkplan(CliContext& ctx, const QStringList& args)
     const QStringList pages = OutputAllWorkPlanPages(renderContextOf(st), st.WorkplanCfg, mode, out, ctx.progress);
     ctx.progress.finish();
     for (const QString& page : pages) ctx.addFile(page);
-    ctx.result[QStringLiteral("pages")] = static_cast<int>(pages.size());
-    ctx.result[QStringLiteral("mosaicSize")] = sizeLine;
+    ctx.result[QStringLiteral("mosaic")] = mosaicJson(*st.mproject);
+    ctx.result[QStringLiteral("pages")] =
+        pagesJson(WorkPlanPageCounts(*st.mproject, st.mtilelib->Count, st.WorkplanCfg));
     ctx.say(QStringLiteral("%1 pages in %2").arg(pages.size()).arg(out));
 
     if (a.has("--pdf")) {
         const QString pdf = QFileInfo(a.value("--pdf")).absoluteFilePath();
         ctx.progress.stage(QStringLiteral("Writing PDF"));
-        const int sheets = WriteWorkPlanPdf(renderContextOf(st), st.WorkplanCfg, mode, pdf, ctx.progress);
+        WorkPlanPdfOptions options;
+        options.drawMode = mode;
+        options.symbols = a.has("--symbols");
+        options.realSize = a.has("--real-size");
+        const WorkPlanPdfOutput written = WriteWorkPlanPdf(renderContextOf(st), st.WorkplanCfg, options, pdf, ctx.progress);
         ctx.progress.finish();
         ctx.addFile(pdf);
-        ctx.result[QStringLiteral("pdfSheets")] = sheets;
-        ctx.say(QStringLiteral("PDF: %1 (%2 sheets)").arg(pdf).arg(sheets));
+        ctx.result[QStringLiteral("pdfSheets")] = written.sheets;
+        // At 1 : 1 the PDF cuts its own pages; list them as the plan's are listed.
+        if (options.realSize)
+            ctx.result[QStringLiteral("pdfPages")] = pagesJson(WorkPlanPageCounts(*st.mproject, st.mtilelib->Count, written.pages));
+        ctx.say(QStringLiteral("PDF: %1 (%2 sheets)").arg(pdf).arg(written.sheets));
     }
     return kExitOk;
 }

@@ -71,7 +71,8 @@ QString GuideCardFolder(const TMosaicProject& project) { return joinPath(project
 QString GuideCardFileName(int tile) { return QStringLiteral("TileCard %1.jpg").arg(tile); }
 
 GuideCardOutput OutputGuideCards(const TMosaicProject& project, const TTilelib& lib, const QImage& mosaicPicture,
-                                 const GuideCardSettings& settings, RandomGenerator& random, Progress& progress)
+                                 const GuideCardSettings& settings, RandomGenerator& random, Progress& progress,
+                                 const QString& folder)
 {
     GuideCardOutput output;
     const int count = std::clamp<int>(lib.Count, 0, kTileSlots);
@@ -82,7 +83,7 @@ GuideCardOutput OutputGuideCards(const TMosaicProject& project, const TTilelib& 
     checkSetting("indicator line size", settings.lineWidth, 1, 10);
     if (mosaicPicture.isNull()) throw CorvaneError(QStringLiteral("guide cards: there is no picture of the mosaic to show"));
 
-    output.folder = GuideCardFolder(project);
+    output.folder = folder.isEmpty() ? GuideCardFolder(project) : folder;
     if (!QDir().mkpath(output.folder)) throwFileError(output.folder, QStringLiteral("the folder cannot be created"));
 
     QImage mosaicArea;

@@ -66,10 +66,11 @@ struct GuideCardOutput {
 // picture fitted at 1200 x 1200 on near-white at the left, the tile's photo fitted at 500 x 500 at
 // (1250, 250), and indicatorCount circles (radius, line width, colour, opacity 0.8, unfilled),
 // each on the k-th cell of the tile with k drawn from `random` in 1..cells of t, counting grid
-// cells row by row and then addon cells. Written to GuideCardFolder/GuideCardFileName(t) (created
-// with its parents), replacing cards of that name. A library without tiles writes nothing.
+// cells row by row and then addon cells. Written to `folder`/GuideCardFileName(t), or into
+// GuideCardFolder when no folder is given (created with its parents), replacing cards of that name. A library without tiles writes nothing.
 // Progress: "Progress <t + 1>/<Count>" per tile. Throws CorvaneError: kGuideCardUnsavedMessage for a
 // project that is not saved (nothing written), an empty `mosaicPicture`, a settings value outside
 // its range, a tile photo that cannot be read or a card that cannot be written (cards before stay).
 GuideCardOutput OutputGuideCards(const TMosaicProject& project, const TTilelib& lib, const QImage& mosaicPicture,
-                                 const GuideCardSettings& settings, RandomGenerator& random, Progress& progress);
+                                 const GuideCardSettings& settings, RandomGenerator& random, Progress& progress,
+                                 const QString& folder = {});

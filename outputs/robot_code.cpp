@@ -61,6 +61,12 @@ RobotPageCells RobotPageRange(const TMosaicProject& project, const RobotPageInfo
     return cells;
 }
 
+void RequireRobotPageInPlan(const RobotPageInfo& info, int px, int py)
+{
+    if (px < 0 || py < 0 || px >= info.horzPages || py >= info.vertPages)
+        throw CorvaneError(QStringLiteral("page %1,%2 is outside the %3 x %4 plan").arg(px).arg(py).arg(info.horzPages).arg(info.vertPages));
+}
+
 TPointF FeederPos(int feeder)
 {
     switch (feeder) {

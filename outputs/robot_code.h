@@ -46,6 +46,11 @@ RobotPageInfo UpdateRobotPageInfo(const TMosaicProject& project, int pageHcc, in
 // last column and row cut at the mosaic's edge. A page beyond the mosaic gives an empty range.
 RobotPageCells RobotPageRange(const TMosaicProject& project, const RobotPageInfo& info, int px, int py);
 
+// Throws CorvaneError "page <px>,<py> is outside the <h> x <v> plan" unless (px, py) is one of the
+// plan's pages. The window draws any page it is given; a script asking for a page that does not
+// exist has made a mistake, and an empty program would hide it.
+void RequireRobotPageInPlan(const RobotPageInfo& info, int px, int py);
+
 // The origin of feeder n's pallet (n >= 1): (0, 0), (0, 300), (0, 0), (0, 0) for feeders 1 to 4,
 // and (0, 300 x (n - 1)) beyond them, continuing the spacing of feeder 2.
 TPointF FeederPos(int feeder);

@@ -2,6 +2,8 @@
 // assembler's own lists and shopping.
 #pragma once
 
+#include "outputs/tile_counts.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -22,18 +24,33 @@ struct TileCountExportRow {
     QString path;
 };
 
-// The rows of every library tile in ID order, counted over every cell.
-std::vector<TileCountExportRow> TileCountExportRows(const TMosaicProject& project, const TTilelib& lib);
+// Which rows an export holds. The window's export is every library tile in ID order; the
+// command-line tool's follows its list order, leaves unused tiles out and adds a total.
+struct TileCountExportChoice {
+    TileCountOrder order = TileCountOrder::ById;
+    bool allTiles = true;     // false: only tiles some cell holds
+    bool totalRow = false;    // a last row "Total" with the sum of the counts
+};
 
-// Writes a workbook with one sheet: the bold header row, then tile t in row t + 2 with its ID and
-// count as numbers and the photo's path as text, columns as wide as their longest entry, and the
-// title property set. Written beside `path` and renamed over it. Throws CorvaneError naming the
-// file when it cannot be written; an existing file is then left as it was.
-void ExportTileCountsXlsx(const std::vector<TileCountExportRow>& rows, const QString& path);
+inline const QString kTileCountTotalLabel = QStringLiteral("Total");
+
+// The rows of the library's tiles, counted over every cell, in the chosen order (by count: the
+// list's exchange order), all of them or only those in use.
+std::vector<TileCountExportRow> TileCountExportRows(const TMosaicProject& project, const TTilelib& lib,
+                                                    const TileCountExportChoice& choice = {});
+
+// Writes a workbook with one sheet: the bold header row, then the rows in their order from row 2
+// with ID and count as numbers and the photo's path as text, with `totalRow` a bold last row
+// "Total" with the sum (a SUM formula holding its value), columns as wide as their longest entry,
+// and the title property set. Written beside `path` and renamed over it, with the file mode a new
+// file gets (or the mode of the file it replaces). Throws CorvaneError naming the file when it
+// cannot be written; an existing file is then left as it was.
+void ExportTileCountsXlsx(const std::vector<TileCountExportRow>& rows, const QString& path, bool totalRow = false);
 
 // The same rows as comma-separated text (UTF-8, CR LF line ends, the path quoted when it holds a
-// comma, quote or line break). Written beside `path` and renamed. Throws CorvaneError naming the file.
-void ExportTileCountsCsv(const std::vector<TileCountExportRow>& rows, const QString& path);
+// comma, quote or line break), with `totalRow` a last line "Total,<sum>,". Written beside `path`
+// and renamed. Throws CorvaneError naming the file.
+void ExportTileCountsCsv(const std::vector<TileCountExportRow>& rows, const QString& path, bool totalRow = false);
 
 // The CSV that goes beside a workbook: the same name with ".csv" for its extension.
 QString CsvBesideWorkbook(const QString& xlsxPath);

@@ -21,12 +21,11 @@ QString photoFileName(const TTilelib& lib, int id) { return lib.items[id].FileNa
 
 }  // namespace
 
-std::vector<int> CountCellsPerTile(const TMosaicProject& project, int tileCount, const TRectF* range)
+std::vector<int> CountCellsPerTile(const TMosaicProject& project, int tileCount)
 {
     std::vector<int> counts(static_cast<size_t>(std::max(0, tileCount)), 0);
     project.forEachCell([&](const TCell& cell) {
         if (cell.TileID < 0 || cell.TileID >= tileCount) return;
-        if (range && !cell.CellRectReal.intersects(*range)) return;
         ++counts[static_cast<size_t>(cell.TileID)];
     });
     return counts;

@@ -31,9 +31,8 @@ inline constexpr int kTileCountRowHeight = 32;   // pixels per sheet row and lis
 inline constexpr int kTileCountSheetWidth = 512;
 
 // Cells holding each tile 0..tileCount-1 (grid rows, then addon cells); cells without a tile or
-// with an ID outside the library are not counted. With `range` (real units), only the cells whose
-// rectangle meets it: the cells a work-plan page draws.
-std::vector<int> CountCellsPerTile(const TMosaicProject& project, int tileCount, const TRectF* range = nullptr);
+// with an ID outside the library are not counted.
+std::vector<int> CountCellsPerTile(const TMosaicProject& project, int tileCount);
 
 // The list's order by count: for each position i from first to last, and each position j from i
 // to last, entries i and j are swapped when i has the smaller count. Descending counts; equal

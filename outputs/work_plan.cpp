@@ -28,6 +28,16 @@ QString MosaicSizeLine(const TMosaicProject& project)
            locale.toString(project.cfg.FullHeightF, 'f', 2) + unit;
 }
 
+double MillimetresPerUnit(const TprojectCFG& cfg)
+{
+    constexpr double kMmPerInch = 25.4;
+    switch (cfg.CanvasUnit) {
+    case kUnitInch: return kMmPerInch;
+    case kUnitMm: return 1.0;
+    default: return kMmPerInch / (cfg.CanvasPPI > 0 ? cfg.CanvasPPI : 96.0);
+    }
+}
+
 QString UpdateWorkplanCfg(const TMosaicProject& project, const WorkPlanSettings& settings, TWorkplanCfg& cfg)
 {
     // A page count of 0 would divide the mosaic by zero; the boxes start at 1.

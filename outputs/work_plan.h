@@ -26,6 +26,10 @@ inline constexpr int kMaxWorkPlanPages = 100;   // per direction, what the page-
 // user's locale (the window's label; not a file format).
 QString MosaicSizeLine(const TMosaicProject& project);
 
+// Millimetres of one real unit: 25.4 for inch, 1 for mm, and for pixel units 25.4 / CanvasPPI
+// (a pixel project prints at its own resolution; 96 per inch when it has none).
+double MillimetresPerUnit(const TprojectCFG& cfg);
+
 // UpdateWorkplanCfg: fills `cfg` from the settings and the project's real size: page counts, the
 // page's real width and height (FullWidthF / HorzPageCount, FullHeightF / VertPageCount, so every
 // page has the same real size), the text size, the square page picture's side and the scale in page

@@ -71,6 +71,8 @@ WorkPlanWindow::WorkPlanWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
     Page1 = named(new QPushButton(QStringLiteral("One Page")), "Page1");
     Button3 = named(new QPushButton(QStringLiteral("Output All Page")), "Button3");
     ButtonPdf = named(new QPushButton(QStringLiteral("Output PDF")), "ButtonPdf");
+    CheckBox_symbols = named(new QCheckBox(QStringLiteral("Symbols for black and white")), "CheckBox_symbols");
+    CheckBox_realsize = named(new QCheckBox(QStringLiteral("Real size 1 : 1")), "CheckBox_realsize");
     ProgressBar1 = named(new QProgressBar, "ProgressBar1");
     TrackBar1 = named(new QSlider(Qt::Horizontal), "TrackBar1");
     TrackBar1->setRange(10, 100);
@@ -97,6 +99,10 @@ WorkPlanWindow::WorkPlanWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
     guideRow->addWidget(new QLabel(QStringLiteral("TileID Text Size")));
     guideRow->addWidget(SpinBox_fontsize);
     guideRow->addWidget(CheckBox_fillcolor);
+    auto* pdfGroup = new QGroupBox(QStringLiteral("PDF"));
+    auto* pdfColumn = new QVBoxLayout(pdfGroup);
+    pdfColumn->addWidget(CheckBox_symbols);
+    pdfColumn->addWidget(CheckBox_realsize);
 
     auto* commands = new QHBoxLayout;
     commands->addWidget(new QLabel(QStringLiteral("X")));
@@ -114,6 +120,7 @@ WorkPlanWindow::WorkPlanWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
     top->addWidget(info);
     top->addWidget(divisions);
     top->addWidget(guide);
+    top->addWidget(pdfGroup);
     auto* column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addLayout(commands);
@@ -197,7 +204,11 @@ void WorkPlanWindow::outputPdf()
     if (file.isEmpty()) return;
     CommandLock::Hold hold(ctx_.commands);
     WindowProgress progress(ProgressBar1);
-    WriteWorkPlanPdf(renderContextOf(ctx_.state), ctx_.state.WorkplanCfg, drawMode(), file, progress);
+    WorkPlanPdfOptions options;
+    options.drawMode = drawMode();
+    options.symbols = CheckBox_symbols->isChecked();
+    options.realSize = CheckBox_realsize->isChecked();
+    WriteWorkPlanPdf(renderContextOf(ctx_.state), ctx_.state.WorkplanCfg, options, file, progress);
 }
 
 void WorkPlanWindow::TrackBar1Change(int value)

@@ -34,7 +34,8 @@ public:
     void Page1Click();
     // "Output All Page": every page written into a chosen folder; nothing when the choice is cancelled.
     void Button3Click();
-    // "Output PDF": every page with its pick list into one PDF file chosen by the user.
+    // "Output PDF": every page with its legend into one PDF file chosen by the user, with symbols
+    // or at 1 : 1 as the two PDF boxes say.
     void outputPdf();
     // The zoom of the preview: value / 100, shown as "Scale: 0.94".
     void TrackBar1Change(int value);
@@ -52,6 +53,8 @@ public:
     QPushButton* Page1;
     QPushButton* Button3;
     QPushButton* ButtonPdf;
+    QCheckBox* CheckBox_symbols;    // PDF: each cell's symbol instead of its colour
+    QCheckBox* CheckBox_realsize;   // PDF: 1 : 1 over as many sheets as needed
     QProgressBar* ProgressBar1;
     PictureView* Image1;
     QScrollArea* ScrollBox1;

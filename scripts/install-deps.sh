@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   python3 xvfb xauth
   fonts-dejavu-core
+  poppler-utils
 )
 
 missing=()

@@ -137,6 +137,12 @@ private slots:
         w->ButtonPdf->click();
         QVERIFY2(world->messages.shown.size() == 1, qPrintable(world->messages.texts().join('\n')));
         QCOMPARE(pdfPages(pdf), 6);
+        // With symbols for black-and-white printing: the same sheets.
+        w->CheckBox_symbols->setChecked(true);
+        world->files.choose(scratch_.filePath("symbols.pdf"));
+        w->ButtonPdf->click();
+        QCOMPARE(pdfPages(scratch_.filePath("symbols.pdf")), 6);
+        w->CheckBox_symbols->setChecked(false);
 
         w->TrackBar1->setValue(50);
         QCOMPARE(w->Label_mainscale->text(), QStringLiteral("Scale: 0.50"));

@@ -29,6 +29,27 @@ void RenderWorld::layOutGrid(int columns, int rows, double cellSize, double gap,
     c.Vcc = rows;
     c.CellWdf = c.CellHtf = cellSize;
     c.CellgapwdF = c.CellgaphtF = gap;
+    layOut(preview, backdrop);
+}
+
+void RenderWorld::layOutCircles(int circles, double rstart, double rinc, double cellSize, int preview, QRgb backdrop)
+{
+    TprojectCFG& c = project->cfg;
+    c.ProjectPatternType = kLayoutCircles;
+    c.Hcc = c.Vcc = 0;
+    c.CircleCount = circles;
+    c.Rstart = rstart;
+    c.Rinc = rinc;
+    c.CellSpace = cellSize + 1;
+    c.Commondivisor = 2;
+    c.BaseTileShape = 20;
+    c.CellWdf = c.CellHtf = cellSize;
+    layOut(preview, backdrop);
+}
+
+void RenderWorld::layOut(int preview, QRgb backdrop)
+{
+    TprojectCFG& c = project->cfg;
     c.CanvasUnit = kUnitPixel;
     c.CanvasPPI = 100;
     c.PreviewBMPsize = preview;

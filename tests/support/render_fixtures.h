@@ -28,7 +28,14 @@ struct RenderWorld {
     // with the pattern as it stands; builds the masks of its groups and a mi_crop of `backdrop`
     // at half the preview size.
     void layOutGrid(int columns, int rows, double cellSize, double gap, int preview, QRgb backdrop = 0xFF808080u);
+    // Concentric circles of round cells (Rstart, Rinc, cells cellSize wide one pixel apart, divisor
+    // 2), laid out with the generator seeded 1, then the masks and mi_crop as for a grid.
+    void layOutCircles(int circles, double rstart, double rinc, double cellSize, int preview, QRgb backdrop = 0xFF808080u);
     TCell& cell(int column, int row) { return project->Cells[row][column]; }
+
+private:
+    // Sizes the project in pixel units, lays out its cells, draws the masks and fills mi_crop.
+    void layOut(int preview, QRgb backdrop);
 };
 
 // A ready photo of side x side pixels in the library's "ready" folder: one colour, or with
