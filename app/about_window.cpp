@@ -62,8 +62,8 @@ AboutWindow::AboutWindow(AppContext& ctx, QWidget* parent)
     setFixedSize(354, 371);
 
     connect(ButtonClose, &QPushButton::clicked, this, &QDialog::close);
-    connect(ButtonHomepage, &QPushButton::clicked, this, [this] { ctx_.openInShell(kWebsiteAddress); });
-    connect(ButtonForum, &QPushButton::clicked, this, [this] { ctx_.openInShell(kForumAddress); });
+    connect(ButtonHomepage, &QPushButton::clicked, this, [this] { openForUser(ctx_, kWebsiteAddress); });
+    connect(ButtonForum, &QPushButton::clicked, this, [this] { openForUser(ctx_, kForumAddress); });
 }
 
 void AboutWindow::showAbout()

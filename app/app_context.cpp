@@ -1,6 +1,6 @@
 #include "app/app_context.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -10,17 +10,37 @@
 #include <exception>
 #include <new>
 
-void TMisc::Open(const QString& sCommand)
+namespace {
+
+// A web address, not a path: a scheme of one letter is a drive ("C:/...").
+bool isWebAddress(const QString& sCommand)
 {
     const QUrl asUrl(sCommand, QUrl::StrictMode);
-    // A scheme of one letter is a drive ("C:/..."), not an address.
-    if (asUrl.isValid() && asUrl.scheme().size() > 1) {
-        QDesktopServices::openUrl(asUrl);
-        return;
-    }
-    QString path = sCommand;
-    if (QFileInfo(path).isRelative()) path = QDir(QCoreApplication::applicationDirPath()).filePath(path);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return asUrl.isValid() && asUrl.scheme().size() > 1;
+}
+
+} // namespace
+
+QString TMisc::Target(const QString& sCommand)
+{
+    if (isWebAddress(sCommand)) return sCommand;
+    if (QFileInfo(sCommand).isRelative())
+        return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(sCommand));
+    return sCommand;
+}
+
+bool TMisc::Open(const QString& sCommand)
+{
+    const QString target = Target(sCommand);
+    return QDesktopServices::openUrl(isWebAddress(target) ? QUrl(target, QUrl::StrictMode)
+                                                          : QUrl::fromLocalFile(target));
+}
+
+void openForUser(AppContext& ctx, const QString& target)
+{
+    if (ctx.openInShell(target)) return;
+    const QString full = TMisc::Target(target);
+    ctx.messages.information(kOpenByHandMessage.arg(isWebAddress(full) ? full : QDir::toNativeSeparators(full)));
 }
 
 bool runCommand(Messages& messages, const std::function<void()>& command)

@@ -1,12 +1,15 @@
 // What every window receives: the process-wide objects, the message and file-dialog interfaces,
-// the `--advanced` flag, the other windows, the main window's mosaic picture, the lock of the
-// commands that change the project, and the hooks through which windows built later join in.
+// the `--advanced` flag, the other windows, the main window's mosaic picture and display scale, and
+// the gate of the commands that change the project. Windows that ask something of others emit
+// signals, which the shell (app/startup.cpp) connects.
 #pragma once
 
 #include "app/file_chooser.h"
 #include "app/messages.h"
+#include "app/project_document.h"
 #include "app/window_progress.h"
 #include "core/core_state.h"
+#include "core/render_context.h"
 
 #include <QByteArray>
 #include <QPointF>
@@ -14,6 +17,7 @@
 #include <functional>
 
 class PictureTarget;
+class QProgressBar;
 
 class MainWindow;
 class NewLibraryWindow;
@@ -36,6 +40,7 @@ class LibraryEditorWindow;
 class ColorRangeViewer;
 class DownloaderWindow;
 class ExtractWindow;
+class MatchQualityWindow;
 
 // One pointer per window, in the order the windows are created at start-up; each stays null
 // until the window exists. Every window lives from start-up to the end of the program.
@@ -61,31 +66,15 @@ struct AppWindows {
     ColorRangeViewer* fColorRangeViewer = nullptr; // 19 "Color Range Viewer"
     DownloaderWindow* Fdownloader = nullptr;       // 20 "DLC Manager"
     ExtractWindow* funzipper = nullptr;            // 21 "Package Extract"
-};
-
-// Start-up steps and commands that belong to windows built apart from the shell. A hook left
-// empty is skipped.
-struct AppHooks {
-    // Fills the wizard's library and pattern lists (loads the first library into mtilelib and a
-    // pattern into mproject.patterncfg) when not filled yet; start-up runs it before opening a project.
-    std::function<void()> fillWizardLists;
-    // Loads an embedded picture (PNG bytes) as the wizard's main picture.
-    std::function<void(const QByteArray& picture)> loadDefaultPicture;
-    // "New" / "New Mosaic": shows the wizard with the main window as parent.
-    std::function<void()> showWizard;
-    // A press on the mosaic while PickMode is set (tile picker) / while PenMode is set (tile pen),
-    // at picture coordinates.
-    std::function<void(QPointF)> pickCell;
-    std::function<void(QPointF)> penCell;
-    // The start screen's "Free DLC": shows the content-pack window with the main window as parent
-    // and loads the pack list.
-    std::function<void()> showContentPacks;
+    MatchQualityWindow* fMatchQuality = nullptr;   //    "Match Quality"
 };
 
 // Hands a folder, file or web address to the desktop (the shell's "open"). A relative path is
-// taken from the program's folder. Reports nothing when the desktop cannot open it.
+// taken from the program's folder. Returns false when the desktop has nothing to open it with.
 struct TMisc {
-    static void Open(const QString& sCommand);
+    static bool Open(const QString& sCommand);
+    // What Open hands on: a web address as it is, a path made full.
+    static QString Target(const QString& sCommand);
 };
 
 // The product's web site and user forum. Until the project has a site of its own both open the
@@ -95,7 +84,7 @@ inline const QString kForumAddress = QStringLiteral("docs/index.html");
 
 struct AppContext {
     AppContext(CoreState& state, Messages& messages, FileChooser& files, bool advanced)
-        : state(state), messages(messages), files(files), advanced(advanced) {}
+        : state(state), messages(messages), files(files), advanced(advanced), document(messages) {}
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
@@ -105,14 +94,23 @@ struct AppContext {
     // `corvane --advanced`: every control the layout hides is shown.
     const bool advanced;
     AppWindows windows;
-    AppHooks hooks;
     // The commands that change the project or its library; held while a long operation runs.
     CommandLock commands;
-    // Image1 of the main window, where the mosaic is drawn; set when the main window is created.
+    // The mosaic as the user's document: unsaved work, undo steps, its folder.
+    ProjectDocument document;
+    // Image1 of the main window, where the mosaic is drawn, and the progress bar of its status
+    // line, where operations on the mosaic report; set when the main window is created.
     PictureTarget* mainPicture = nullptr;
+    QProgressBar* mainProgressBar = nullptr;
+    // The main window's display scale (device pixels per window unit), taken from its screen by the
+    // main window; pictures shown in windows are sized by it.
+    float mainformScreenScale = 1.0f;
     // TMisc::Open by default; tests record what would be opened.
-    std::function<void(const QString&)> openInShell = &TMisc::Open;
+    std::function<bool(const QString&)> openInShell = &TMisc::Open;
 };
+
+// What the windows draw from: the process-wide objects at the main window's display scale.
+inline RenderContext renderContextOf(const AppContext& ctx) { return renderContextOf(ctx.state, ctx.mainformScreenScale); }
 
 inline const QString kNotRenderedMessage = QStringLiteral("Mosaic project not rendered yet!");
 
@@ -120,6 +118,12 @@ inline const QString kNotRenderedMessage = QStringLiteral("Mosaic project not re
 // (CorvaneError or any std::exception) ends the command and is shown as one error message with its
 // text. Returns false when the command ended with an error.
 bool runCommand(Messages& messages, const std::function<void()>& command);
+
+inline const QString kOpenByHandMessage = QStringLiteral("The desktop could not open it. Open this by hand:\n%1");
+
+// Hands `target` to the desktop; when the desktop cannot open it, tells the user the full path or
+// address to open by hand.
+void openForUser(AppContext& ctx, const QString& target);
 
 // The gate of the editing and output commands: true when a mosaic has been made or opened;
 // otherwise shows "Mosaic project not rendered yet!" and returns false.

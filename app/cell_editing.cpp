@@ -25,12 +25,15 @@ CellEditing::CellEditing(AppContext& ctx, QWidget* main) : QObject(main), ctx_(c
     EditRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     EditUndo->setEnabled(false);
     EditRedo->setEnabled(false);
-    connect(&stack_, &QUndoStack::canUndoChanged, EditUndo, &QAction::setEnabled);
-    connect(&stack_, &QUndoStack::canRedoChanged, EditRedo, &QAction::setEnabled);
-    connect(&stack_, &QUndoStack::undoTextChanged, this, [this](const QString& text) {
+    QUndoStack& steps = stack();
+    connect(&steps, &QUndoStack::canUndoChanged, EditUndo, &QAction::setEnabled);
+    connect(&steps, &QUndoStack::canRedoChanged, EditRedo, &QAction::setEnabled);
+    // Every step (also the grout colour's) leaves the cells as the next step expects them.
+    connect(&steps, &QUndoStack::indexChanged, this, [this] { remember(); });
+    connect(&steps, &QUndoStack::undoTextChanged, this, [this](const QString& text) {
         EditUndo->setText(text.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + text);
     });
-    connect(&stack_, &QUndoStack::redoTextChanged, this, [this](const QString& text) {
+    connect(&steps, &QUndoStack::redoTextChanged, this, [this](const QString& text) {
         EditRedo->setText(text.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + text);
     });
     connect(EditUndo, &QAction::triggered, this, [this] { runCommand(ctx_.messages, [this] { undo(); }); });
@@ -56,15 +59,29 @@ void CellEditing::addShortcutsTo(QWidget* w)
     w->addAction(EditRedo);
 }
 
-void CellEditing::edit(QPoint place, const CellTile& tile)
+bool CellEditing::edit(QPoint place, const CellTile& tile)
+{
+    return ctx_.commands.change([&] {
+        // Within a stroke the cells already differ from the last step: the stroke's own edits.
+        if (stroke_ == 0) forgetReplacedMosaic();
+        CoreState& st = ctx_.state;
+        // The command checks the place and the tile before it reaches the stack.
+        auto* command = new CellEditCommand(*st.mproject, *st.mtilelib, place, tile,
+                                            [this](QPoint p) { repaintCell(p); }, cellEditText(place, tile), stroke_);
+        stack().push(command);
+        remember();
+    });
+}
+
+void CellEditing::beginStroke()
 {
     forgetReplacedMosaic();
-    CoreState& st = ctx_.state;
-    // The command checks the place and the tile before it reaches the stack.
-    auto* command = new CellEditCommand(
-        *st.mproject, *st.mtilelib, place, tile, [this](QPoint p) { repaintCell(p); }, cellEditText(place, tile));
-    stack_.push(command);
-    remember();
+    stroke_ = ++lastStroke_;
+}
+
+void CellEditing::endStroke()
+{
+    stroke_ = 0;
 }
 
 QPoint CellEditing::cellAtPress(QPointF position) const
@@ -81,31 +98,37 @@ void CellEditing::repaintCell(QPoint place)
     const CoreState& st = ctx_.state;
     const double scale = st.mproject->cfg.PreviewScale;
     const TCell& cell = cellAt(*st.mproject, place);
-    RepaintViewArea(renderContextOf(st), picture->bitmap(), viewDrawMode(picture->bitmap()), scale,
+    RepaintViewArea(renderContextOf(ctx_), picture->bitmap(), viewDrawMode(picture->bitmap()), scale,
                     cellReach(st.mproject->cfg, cell, scale));
     picture->bitmapChanged();
 }
 
 void CellEditing::undo()
 {
-    forgetReplacedMosaic();
-    if (ctx_.commands.busy() || !stack_.canUndo()) return;
-    stack_.undo();
-    remember();
+    ctx_.commands.change([this] {
+        forgetReplacedMosaic();
+        if (!stack().canUndo()) return;
+        stroke_ = 0;
+        stack().undo();
+        remember();
+    });
 }
 
 void CellEditing::redo()
 {
-    forgetReplacedMosaic();
-    if (ctx_.commands.busy() || !stack_.canRedo()) return;
-    stack_.redo();
-    remember();
+    ctx_.commands.change([this] {
+        forgetReplacedMosaic();
+        if (!stack().canRedo()) return;
+        stroke_ = 0;
+        stack().redo();
+        remember();
+    });
 }
 
 void CellEditing::forgetReplacedMosaic()
 {
-    if (stack_.count() == 0) return;
-    if (mosaicFingerprint(*ctx_.state.mproject, *ctx_.state.mtilelib) != fingerprint_) stack_.clear();
+    if (stack().count() == 0) return;
+    if (mosaicFingerprint(*ctx_.state.mproject, *ctx_.state.mtilelib) != fingerprint_) ctx_.document.forgetSteps();
 }
 
 void CellEditing::remember()

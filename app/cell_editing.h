@@ -1,6 +1,6 @@
-// What the tile picker and the tile pen share: cell edits as steps of one undo stack (the main
-// window's "Edit" menu, Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z), the repaint of an edited cell on the
-// main window's picture, and the small pictures of the tile photos.
+// What the tile picker and the tile pen share: cell edits as steps of the project's undo stack
+// (the main window's "Edit" menu, Ctrl+Z, Ctrl+Y or Ctrl+Shift+Z), the repaint of an edited cell
+// on the main window's picture, and the small pictures of the tile photos.
 #pragma once
 
 #include "app/app_context.h"
@@ -23,9 +23,14 @@ public:
     // Adds the "Edit" menu with "Undo" and "Redo" to the main window `main` (ctx.windows.Form1).
     CellEditing(AppContext& ctx, QWidget* main);
 
-    // Puts `tile` into the cell at `place` as one undo step and repaints the cell. Throws
-    // CorvaneError, changing nothing, when the place names no cell or the tile is not in the library.
-    void edit(QPoint place, const CellTile& tile);
+    // Puts `tile` into the cell at `place` as one undo step and repaints the cell; between
+    // beginStroke and endStroke the edits join into one step. False, changing nothing, while a long
+    // operation holds the project. Throws CorvaneError, changing nothing, when the place names no
+    // cell or the tile is not in the library.
+    bool edit(QPoint place, const CellTile& tile);
+    // One drag of the pen: the cells it passes over become one undo step.
+    void beginStroke();
+    void endStroke();
     // The cell a press on the main window's mosaic at picture coordinates hits (column, row; row -1
     // an addon cell); (-1, -1) when it hits none, or while a long operation makes or draws the cells.
     QPoint cellAtPress(QPointF position) const;
@@ -42,7 +47,7 @@ public:
     // Lets the window `w` (the picker, the pen) take the undo and redo shortcuts too.
     void addShortcutsTo(QWidget* w);
 
-    QUndoStack& stack() { return stack_; }
+    QUndoStack& stack() { return ctx_.document.undoStack(); }
     TileThumbnails& thumbnails() { return thumbnails_; }
 
     QMenu* EditMenu;
@@ -53,8 +58,9 @@ private:
     void remember();
 
     AppContext& ctx_;
-    QUndoStack stack_;
     TileThumbnails thumbnails_;
+    int stroke_ = 0;        // the open pen stroke, 0 when none
+    int lastStroke_ = 0;
     quint64 fingerprint_ = 0;   // of the mosaic as the last step left it
 };
 

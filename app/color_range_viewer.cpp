@@ -37,3 +37,13 @@ ColorRangeViewer::ColorRangeViewer(AppContext& ctx, QWidget* parent)
     Image3 = chartPicture(this, "Image3", QRect(8, 288, 240, 241));
     Image1 = chartPicture(this, "Image1", QRect(257, 288, 720, 240));
 }
+
+void ColorRangeViewer::showCharts(const ColorRangeCharts& charts)
+{
+    if (charts.projectBands) Image1->setBitmap(*charts.projectBands);
+    if (charts.projectWheel) Image3->setBitmap(*charts.projectWheel);
+    Image2->setBitmap(charts.libraryBands);
+    Image4->setBitmap(charts.libraryWheel);
+    show();
+    raise();
+}

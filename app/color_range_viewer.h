@@ -1,14 +1,22 @@
 // The "Color Range Viewer": the colour range charts of the tile library (top) and of the project
 // (bottom) side by side, each as a hue wheel and three value-band wheels. A window that stays on
-// top and has no logic of its own: the wizard draws the charts into its four pictures.
+// top and has no logic of its own: it shows the charts the wizard draws.
 #pragma once
 
 #include "app/app_context.h"
 #include "app/picture_view.h"
 
+#include <QImage>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
+
+// The four charts of one comparison; the project's only when its cells match its size.
+struct ColorRangeCharts {
+    std::optional<QImage> projectBands, projectWheel;
+    QImage libraryBands, libraryWheel;
+};
 
 class ColorRangeViewer : public QWidget {
     Q_OBJECT
@@ -20,6 +28,10 @@ public:
     // A window in front of everything, owned by the main window `parent`; sets
     // ctx.windows.fColorRangeViewer.
     ColorRangeViewer(AppContext& ctx, QWidget* parent);
+
+    // Shows the charts (the project's pictures keep what they showed when there are none) and
+    // the window in front.
+    void showCharts(const ColorRangeCharts& charts);
 
     // Pictures by their design names: the project's value bands (Image1) and hue wheel (Image3),
     // the library's value bands (Image2) and hue wheel (Image4).

@@ -4,7 +4,7 @@
 // passed on in the picture's logical units.
 #pragma once
 
-#include "core/geometry.h"
+#include "base/geometry.h"
 
 #include <QImage>
 #include <QPointF>

@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/window_placement.h"
+#include "core/grout_color_command.h"
 #include "core/render_view.h"
 #include "core/tile_picker.h"
 
@@ -92,14 +93,20 @@ void GroutColorWindow::ShowGroutColorValues() { Label_rgb->setText(colourText(co
 
 void GroutColorWindow::apply()
 {
+    const TAlphaColor chosen = colour();
+    ctx_.document.undoStack().push(new GroutColorCommand(
+        ctx_.state.RenderOption, chosen, [this] { redrawMosaic(); },
+        QStringLiteral("Grout Color ") + colorpicker1->currentText()));
+}
+
+void GroutColorWindow::redrawMosaic()
+{
     CoreState& st = ctx_.state;
-    st.RenderOption.GroutColor = colour();
-    st.RenderOption.MainImageBackground = false;
     if (!ctx_.mainPicture) return;
     CommandLock::Hold hold(ctx_.commands);
-    QProgressBar* bar = ctx_.windows.Form1 ? ctx_.windows.Form1->ProgressBar_mainform : nullptr;
+    QProgressBar* bar = ctx_.mainProgressBar;
     WindowProgress progress(bar);
-    RenderView(renderContextOf(st), kDrawTilePhotos, *ctx_.mainPicture, st.mproject->cfg.PreviewScale, progress);
+    RenderView(renderContextOf(ctx_), kDrawTilePhotos, *ctx_.mainPicture, st.mproject->cfg.PreviewScale, progress);
     if (bar) bar->setValue(0);
     ctx_.mainPicture->bitmapChanged();
 }

@@ -26,7 +26,7 @@ public:
     void ShowGroutColorValues();
     // "Apply ": the colour box's colour becomes the grout colour and the background (even where
     // the wizard chose the main picture), and the photo mosaic is drawn again on the main window
-    // with the status bar's progress. Throws what the drawing throws.
+    // with the status bar's progress; one undo step. Throws what the drawing throws.
     void apply();
 
     // The colour box's colour, and setting it (a colour without a name is added to the box).
@@ -39,5 +39,8 @@ public:
     QPushButton* ButtonClose;  // "Close"
 
 private:
+    // The photo mosaic drawn again on the main window in the current grout colour.
+    void redrawMosaic();
+
     AppContext& ctx_;
 };

@@ -9,7 +9,7 @@
 #include "app/startup.h"
 #include "app/title_picture.h"
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QElapsedTimer>
 #include <QMessageBox>

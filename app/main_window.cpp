@@ -2,9 +2,7 @@
 
 #include "app/command_icons.h"
 #include "app/overview_window.h"
-#include "app/save_project_window.h"
-#include "app/about_window.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "core/project_folder.h"
 #include "core/render_view.h"
@@ -36,7 +34,8 @@ const QMap<QString, QStringList>& pageOrder()
     static const QMap<QString, QStringList> order = {
         {MainWindow::kPageProject, {"Save Pic", "Save", "Open", "New"}},
         {MainWindow::kPageView,
-         {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color", "Source Color", "Match Quality"}},
+         {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color", "Source Color", "Monitor",
+          "Match Quality"}},
         {MainWindow::kPageEdit, {"Tile Stastics", "Pen", "Select", "Grout Color"}},
         {MainWindow::kPageManualAssemble, {"Work Plan"}},
         {MainWindow::kPageRoboticAssemble, {"Control Code Generator"}},
@@ -88,11 +87,17 @@ MainWindow::MainWindow(AppContext& ctx)
     ProgressBar_mainform->setValue(0);
     ProgressBar_mainform->setMaximumWidth(300);
     statusBar()->addPermanentWidget(ProgressBar_mainform);
+    ctx_.mainProgressBar = ProgressBar_mainform;
 
     buildMenu();
     buildShortcuts();
 
-    ctx_.state.mainformScreenScale = float(Image1->devicePixelRatioF());
+    // The title names the project's folder and marks unsaved work ("[*]").
+    connect(&ctx_.document, &ProjectDocument::folderChanged, this, &MainWindow::setProjectFolder);
+    connect(&ctx_.document, &ProjectDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    updateTitle();
+
+    ctx_.mainformScreenScale = float(Image1->devicePixelRatioF());
     setZoomValue(kZoomInitial);
     onZoomChanged(TrackBar1->value());
 }
@@ -101,6 +106,7 @@ MainWindow::~MainWindow()
 {
     if (ctx_.windows.Form1 == this) ctx_.windows.Form1 = nullptr;
     if (ctx_.mainPicture == &mainPicture_) ctx_.mainPicture = nullptr;
+    if (ctx_.mainProgressBar == ProgressBar_mainform) ctx_.mainProgressBar = nullptr;
 }
 
 QWidget* MainWindow::addPage(const QString& caption)
@@ -191,7 +197,7 @@ void MainWindow::buildPages()
 
 void MainWindow::buildMenu()
 {
-    for (const QString& caption : {kMenuProject, kMenuLibrary, kMenuHelp}) {
+    for (const QString& caption : {kMenuProject, kMenuView, kMenuLibrary, kMenuHelp}) {
         QMenu* m = menuBar()->addMenu(caption);
         m->setObjectName(QStringLiteral("Menu") + QString(caption).remove(QLatin1Char(' ')));
         menus_[caption] = m;
@@ -212,14 +218,13 @@ void MainWindow::buildMenu()
                    [this] { savePictureCommand(); });
     menus_[kMenuProject]->addSeparator();
     addMenuCommand(kMenuProject, QStringLiteral("Exit"), QStringLiteral("Exit"), [this] { close(); })
-        ->setShortcut(QKeySequence::Quit);
+        // Ctrl+Q everywhere: the platform's own Quit key is empty on some desktops.
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     // "&&" is how a menu shows one "&".
     addMenuCommand(kMenuHelp, QStringLiteral("WebsiteHome"), QStringLiteral("Website Home && Online Help"),
-                   [this] { ctx_.openInShell(kWebsiteAddress); });
-    addMenuCommand(kMenuHelp, QStringLiteral("About"), QStringLiteral("About"), [this] {
-        if (ctx_.windows.fabout) ctx_.windows.fabout->showAbout();
-    });
+                   [this] { openForUser(ctx_, kWebsiteAddress); });
+    addMenuCommand(kMenuHelp, QStringLiteral("About"), QStringLiteral("About"), [this] { emit aboutRequested(); });
 }
 
 void MainWindow::buildShortcuts()
@@ -292,6 +297,12 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Exit, Ctrl+Q and the close button ask about unsaved work; after a Save the window closes
+    // once the project is written.
+    if (ctx_.document.beforeLosingWork([this] { close(); }) != ProjectDocument::Proceed::Now) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) emit closed();
 }
@@ -310,11 +321,10 @@ void MainWindow::onZoomChanged(int value)
 
 void MainWindow::onPicturePressed(QPointF position)
 {
-    if (PickMode) {
-        if (ctx_.hooks.pickCell) runCommand(ctx_.messages, [&] { ctx_.hooks.pickCell(position); });
-    } else if (PenMode) {
-        if (ctx_.hooks.penCell) runCommand(ctx_.messages, [&] { ctx_.hooks.penCell(position); });
-    }
+    if (PickMode)
+        emit pickPressed(position);
+    else if (PenMode)
+        emit penPressed(position);
 }
 
 void MainWindow::setProjectFolder(const QString& folder)
@@ -326,14 +336,15 @@ void MainWindow::setProjectFolder(const QString& folder)
 void MainWindow::updateTitle()
 {
     const QString name = QFileInfo(QDir::cleanPath(projectFolder_)).fileName();
-    setWindowTitle(name.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + name);
+    const QString marked = kCaption + QStringLiteral("[*]");
+    setWindowTitle(name.isEmpty() ? marked : marked + QStringLiteral(" - ") + name);
 }
 
 void MainWindow::SetMainViewMode(int drawMode, const std::vector<double>* cellErrors)
 {
     CommandLock::Hold hold(ctx_.commands);
     WindowProgress progress(ProgressBar_mainform);
-    RenderContext view = renderContextOf(ctx_.state);
+    RenderContext view = renderContextOf(ctx_);
     view.cellErrors = cellErrors;
     RenderView(view, drawMode, mainPicture_, ctx_.state.mproject->cfg.PreviewScale, progress);
     ProgressBar_mainform->setValue(0);
@@ -352,11 +363,16 @@ void MainWindow::showTileIds(int drawMode)
 
 void MainWindow::newMosaic()
 {
-    ctx_.state.mainformScreenScale = float(Image1->devicePixelRatioF());
-    if (ctx_.hooks.showWizard) ctx_.hooks.showWizard();
+    ctx_.mainformScreenScale = float(Image1->devicePixelRatioF());
+    emit newMosaicRequested();
 }
 
 void MainWindow::openProjectCommand()
+{
+    ctx_.document.whenSafe([this] { chooseAndOpenProject(); });
+}
+
+void MainWindow::chooseAndOpenProject()
 {
     const QString file = ctx_.files.openFile(this, QStringLiteral("Open Project"), ctx_.state.paths.UserProjectPath,
                                              QStringLiteral("Mosaic Project (*.prj)"));
@@ -373,16 +389,16 @@ void MainWindow::OpenProject(const QString& file)
     OverviewWindow* overview = ctx_.windows.foverview;
     if (overview) overview->showWithProject();
     WindowProgress progress(overview ? overview->Overview_pbar1 : ProgressBar_mainform);
-    RenderView(renderContextOf(st), kDrawTilePhotos, mainPicture_, st.mproject->cfg.PreviewScale, progress);
+    RenderView(renderContextOf(ctx_), kDrawTilePhotos, mainPicture_, st.mproject->cfg.PreviewScale, progress);
     mainPicture_.bitmapChanged();
-    if (overview) overview->CopyMainViewToOverview();
     st.mproject->Rendered = true;
-    setProjectFolder(QFileInfo(file).absolutePath());
+    // The Monitor, shown above, follows the opened mosaic with a copy of the main picture.
+    ctx_.document.projectOpened(QFileInfo(file).absolutePath());
 }
 
 void MainWindow::saveProjectCommand()
 {
-    if (ctx_.windows.fSaveProject) ctx_.windows.fSaveProject->showForProject(QStringLiteral("Tile Mosaic"));
+    emit saveProjectRequested(QStringLiteral("Tile Mosaic"));
 }
 
 void MainWindow::savePictureCommand()
@@ -393,11 +409,22 @@ void MainWindow::savePictureCommand()
                                              QStringLiteral("jpg"));
     if (file.isEmpty()) return;
     if (Image1->bitmap().isNull()) throwFileError(file, QStringLiteral("there is no picture to save yet"));
-    SavePicture(Image1->bitmap(), file);
+    // A PNG of a large mosaic takes a moment even on all cores: the bar shows it moving.
+    CommandLock::Hold hold(ctx_.commands);
+    WindowProgress progress(ProgressBar_mainform);
+    SavePicture(Image1->bitmap(), file, progress);
+    ProgressBar_mainform->setValue(0);
 }
 
 void MainWindow::showProjectFolder()
 {
-    const QString root = ctx_.state.mproject->cfg.RootPath.str();
-    ctx_.openInShell(!root.isEmpty() && QFileInfo(root).isDir() ? root : ctx_.state.paths.UserPath);
+    const QString folder = ctx_.document.folder();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+        openForUser(ctx_, folder);
+        return;
+    }
+    // The message names the folder, so it serves also where the desktop cannot open it.
+    const QString user = ctx_.state.paths.UserPath;
+    ctx_.messages.information(kNoProjectFolderMessage.arg(QDir::toNativeSeparators(user)));
+    ctx_.openInShell(user);
 }

@@ -43,6 +43,7 @@ public:
     inline static const QString kTopPanel = QStringLiteral("TopPanel");
     // Menus.
     inline static const QString kMenuProject = QStringLiteral("Mosaic Project");
+    inline static const QString kMenuView = QStringLiteral("View");
     inline static const QString kMenuLibrary = QStringLiteral("Cap Library");
     inline static const QString kMenuHelp = QStringLiteral("Help");
 
@@ -50,6 +51,10 @@ public:
     // ctx.windows.Form1 and ctx.mainPicture.
     explicit MainWindow(AppContext& ctx);
     ~MainWindow() override;
+
+    inline static const QString kNoProjectFolderMessage =
+        QStringLiteral("This mosaic has not been saved yet, so it has no project folder. Your Corvane folder opens "
+                       "instead:\n%1");
 
     // Adds a command button with `caption` and its icon to `page` (a page caption or kTopPanel),
     // placed in the window's order of that page's commands. With CommandGate::Rendered the button
@@ -73,7 +78,8 @@ public:
     // the drawing throws.
     // The heat map (draw mode 60) shades the cells by `cellErrors` (forEachCell order).
     void SetMainViewMode(int drawMode, const std::vector<double>* cellErrors = nullptr);
-    // The folder whose name the title shows ("" for none): set by opening and saving a project.
+    // The folder whose name the title shows ("" for none): the project document's folder, set by
+    // opening and saving a project and cleared by a new mosaic.
     void setProjectFolder(const QString& folder);
     QString projectFolder() const { return projectFolder_; }
     // The zoom track bar's value, 10..100 ("Scale: 0.10" .. "Scale: 1.00").
@@ -98,10 +104,19 @@ public:
     QTabWidget* PageControl1;
 
 signals:
-    // The main window was closed: the program ends.
+    // The main window was closed (after the question about unsaved work): the program ends.
     void closed();
     // The window was shown for the first time (start-up steps 5 to 9 follow, queued).
     void firstShown();
+    // "New" / "New Mosaic": the wizard is asked for.
+    void newMosaicRequested();
+    // "About", and "Save" with the name the project is proposed under.
+    void aboutRequested();
+    void saveProjectRequested(const QString& name);
+    // A press on the mosaic at picture coordinates while PickMode (tile picker) or PenMode (tile
+    // pen) is set.
+    void pickPressed(QPointF position);
+    void penPressed(QPointF position);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -120,6 +135,7 @@ private:
     // The shell's own commands.
     void newMosaic();
     void openProjectCommand();
+    void chooseAndOpenProject();
     void saveProjectCommand();
     void savePictureCommand();
     void showTileIds(int drawMode);

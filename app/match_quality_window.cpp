@@ -14,6 +14,7 @@
 MatchQualityWindow::MatchQualityWindow(AppContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Tool), ctx_(ctx)
 {
+    ctx_.windows.fMatchQuality = this;
     setObjectName(QStringLiteral("fMatchQuality"));
     setWindowTitle(kCaption);
 
@@ -75,5 +76,5 @@ void MatchQualityWindow::matchQuality()
 void MatchQualityWindow::showHeatMap()
 {
     measure();
-    if (auto* main = ctx_.windows.Form1) main->SetMainViewMode(kDrawMatchError, &quality_.cellErrors);
+    emit heatMapRequested(quality_.cellErrors);
 }

@@ -7,6 +7,7 @@
 #include "core/mosaic_quality.h"
 
 #include <QWidget>
+#include <vector>
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -23,13 +24,18 @@ public:
 
     // "Match Quality": the figures measured anew (reading the caps' photos), the window shown.
     void matchQuality();
-    // "Show Heat Map": the figures measured anew, the main window showing each cell's difference.
+    // "Show Heat Map": the figures measured anew, then heatMapRequested.
     void showHeatMap();
 
     QPlainTextEdit* Memo_quality;
     QProgressBar* pbar_quality;
     QPushButton* ButtonHeatMap;  // "Show Heat Map"
     QPushButton* ButtonClose;    // "Close"
+
+signals:
+    // The main picture is to show each cell's difference: `cellErrors` in forEachCell order, -1
+    // for a cell without a cap; valid while the receiver draws.
+    void heatMapRequested(const std::vector<double>& cellErrors);
 
 private:
     void measure();

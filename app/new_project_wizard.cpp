@@ -1,9 +1,11 @@
 #include "app/new_project_wizard.h"
 
+#include "app/library_lists.h"
 #include "app/main_window.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "imaging/bitmap_ops.h"
+#include "patterns/tile_sample.h"
 #include "patterns/cell_shapes.h"
 #include "patterns/pattern.h"
 #include "tilelib/tile_library.h"
@@ -76,11 +78,6 @@ NewProjectWizard::NewProjectWizard(AppContext& ctx, QWidget* parent)
         main->setAcceptDrops(true);
         main->installEventFilter(this);
     }
-    ctx_.hooks.fillWizardLists = [this] {
-        if (!listsFilled_) InitWizardLists();
-    };
-    ctx_.hooks.loadDefaultPicture = [this](const QByteArray& picture) { LoadMainImageFromStream(picture); };
-    ctx_.hooks.showWizard = [this] { showWizard(); };
 }
 
 NewProjectWizard::~NewProjectWizard()
@@ -108,6 +105,11 @@ PictureTarget& NewProjectWizard::mainPicture()
 }
 
 // ---- lists, library, pattern ----
+
+void NewProjectWizard::refillLibraryList()
+{
+    if (listsFilled_) RefillLibraryNameList(lb_imgliblist, lb_imgliblist_fullname, ctx_.state.paths);
+}
 
 void NewProjectWizard::InitWizardLists()
 {
@@ -168,7 +170,7 @@ void NewProjectWizard::DrawShapeSample()
 {
     const TprojectCFG& cfg = ctx_.state.mproject->cfg;
     if (!(cfg.CellWdf * cfg.CellHtf > 0)) return;
-    const float s = ctx_.state.mainformScreenScale;
+    const float s = ctx_.mainformScreenScale;
     QImage sample(int(Image_ShapeSample->pictureSize().width() * s), int(Image_ShapeSample->pictureSize().height() * s),
                   QImage::Format_ARGB32);
     DrawTileSample(sample, float(cfg.CellWdf), float(cfg.CellHtf), CurrentTileShape, s);
@@ -199,7 +201,7 @@ SizeSettings NewProjectWizard::readSizeSettings() const
     s.previewCanvas = rb_canvas8000->isChecked() ? 8000 : rb_canvas6000->isChecked() ? 6000 : 4000;
     // The cell plan is sized by the area it is shown in: the picture itself takes the size of
     // each drawing, which would otherwise feed back into the next one.
-    const float screen = ctx_.state.mainformScreenScale;
+    const float screen = ctx_.mainformScreenScale;
     s.cellPlanWidth = int(ScrollBox_cellpreview->width() * screen);
     s.cellPlanHeight = int(ScrollBox_cellpreview->height() * screen);
     return s;
@@ -228,6 +230,8 @@ CreationInput NewProjectWizard::creationInput() const
     in.fillEmptyCells = page.fillEmptyCells;
     in.matching.match = page.matchByLook ? MatchBy::Look : MatchBy::Signature;
     in.matching.spread = page.ditherOpen ? DitherSpread::OpenNeighbours : DitherSpread::RightAndDown;
+    in.screenScale = ctx_.mainformScreenScale;
+    in.useStock = page.useStock;
     const QSizeF fitted = fittedPictureSize();
     if (!ctx_.state.mi_org.isNull() && fitted.width() > 0)
         in.cropInPicture = CropRectInPicture(CropRect, ctx_.state.mi_org.width(), float(fitted.width()));

@@ -7,9 +7,10 @@
 #pragma once
 
 #include "app/app_context.h"
+#include "app/color_range_viewer.h"
 #include "app/crop_view.h"
 #include "app/picture_view.h"
-#include "core/crop_frame.h"
+#include "imaging/crop_frame.h"
 #include "core/mosaic_creation.h"
 #include "core/render_settings.h"
 
@@ -42,6 +43,9 @@ class NewProjectWizard : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Create Mosaic Project");
     inline static const QString kRenderedMessage = QStringLiteral("Project rendered successfully!");
+    // Follows a stock shortfall's "... pieces in stock for ... cells"; Yes fills, No leaves them empty.
+    inline static const QString kFillRestQuestion =
+        QStringLiteral(".\n\nFill the rest from caps not counted? (No leaves them empty.)");
     inline static const QString kOpenFilter =
         QStringLiteral("supported picture files (*.jpg *.jpeg *.bmp *.png *.tif *.tiff)");
     // The window's fixed client size.
@@ -53,8 +57,8 @@ public:
                      kPagePriority };
 
     // Builds every page as a window of the main window `parent`, sets the cell-preview draw mode
-    // to 10, registers itself as ctx.windows.fnewprojectADV and fills the start-up and "New"
-    // hooks. Nothing is read from disk until InitWizardLists.
+    // to 10 and registers itself as ctx.windows.fnewprojectADV. Nothing is read from disk until
+    // InitWizardLists.
     NewProjectWizard(AppContext& ctx, QWidget* parent);
     ~NewProjectWizard() override;
 
@@ -67,6 +71,9 @@ public:
     // takes CurrentTileShape from the pattern, draws the shape sample and runs SizeUpdate. Throws
     // what loading the library or pattern throws.
     void InitWizardLists();
+    // The library list filled again from the library folders, keeping the library selected in it;
+    // nothing is loaded. Nothing before the lists were first filled.
+    void refillLibraryList();
     bool listsFilled() const { return listsFilled_; }
     // Shows the tile count and preview of library `index` and loads it into mtilelib.
     void SelectTileLibrary(int index);
@@ -101,6 +108,7 @@ public:
     void MakeFullSize();
     TRectF CropRect{0, 0, 0, 0};              // logical units of the fitted picture
     CropCornerArray CropCorners{};
+    QImage mi_Zoom;  // mi_org fitted into the crop picture at the display scale; the frame is drawn on it
     // The fitted picture's logical size (W, H).
     QSizeF fittedPictureSize() const;
 
@@ -111,9 +119,10 @@ public:
     void PrepareAndSearch();
     // SizeUpdate, PrepareAndSearch, then the photo mosaic on the main window with `pbar`.
     void RenderProject(QProgressBar* pbar);
-    // " Create Mosaic >>>".
+    // " Create Mosaic >>>". After a mosaic made within the stock that left cells empty, says how many
+    // and why, and asks whether caps not counted should fill them (FillStockRest).
     void createMosaic();
-    // "Check Color Range" / "Color Range": the project's and the library's charts in the viewer.
+    // "Check Color Range" / "Color Range": the project's and the library's charts, for the viewer.
     void showColorRange();
     int CellPreviewDrawMode = 10;
     int PriorityDrawMode = 40;
@@ -198,6 +207,7 @@ public:
     QSpinBox* SpinBox_RepeatMax;
     QCheckBox* cb_limitRepeatRadius;
     QSpinBox* SpinBox_repeatRadius;
+    QCheckBox* cb_useStock;
     QRadioButton* rb_lightRgbMatch;
     QRadioButton* rb_rgbMatch;
     ValueTrackBar* tb_labWeight;
@@ -231,6 +241,10 @@ public:
     PictureView* Image_Priority;
     QPushButton* bt_quickSave;
     QPushButton* bt_quickLoad;
+
+signals:
+    // The colour range charts drawn by showColorRange.
+    void colorRangeReady(const ColorRangeCharts& charts);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -1,6 +1,7 @@
 #include "app/overview_window.h"
 
-#include "core/errors.h"
+#include "app/main_window.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "core/render_view.h"
 
@@ -64,6 +65,34 @@ OverviewWindow::OverviewWindow(AppContext& ctx, QWidget* parent)
     connect(ButtonSavePicture, &QPushButton::clicked, this,
             [this] { runCommand(ctx_.messages, [this] { savePicture(); }); });
     connect(ButtonClose, &QPushButton::clicked, this, &QWidget::hide);
+
+    followEdits_.setSingleShot(true);
+    followEdits_.setInterval(250);
+    connect(&followEdits_, &QTimer::timeout, this, [this] { followMosaic(); });
+    connect(&ctx_.document, &ProjectDocument::mosaicReplaced, this, [this] { followMosaic(); });
+    connect(&ctx_.document.undoStack(), &QUndoStack::indexChanged, this, [this] {
+        behind_ = true;
+        followEdits_.start();
+    });
+
+    if (auto* main = ctx_.windows.Form1) {
+        main->addPageCommand(MainWindow::kPageView, QStringLiteral("btMonitor"), kCaption, [this] { showMonitor(); });
+        main->addMenuCommand(MainWindow::kMenuView, QStringLiteral("ViewMonitor"), kCaption, [this] { showMonitor(); });
+    }
+}
+
+void OverviewWindow::followMosaic()
+{
+    followEdits_.stop();
+    behind_ = true;
+    if (isVisible() && ctx_.mainPicture) runCommand(ctx_.messages, [this] { CopyMainViewToOverview(); });
+}
+
+void OverviewWindow::showMonitor()
+{
+    followEdits_.stop();
+    if (behind_) CopyMainViewToOverview();
+    showWithProject();
 }
 
 void OverviewWindow::showWithProject()
@@ -92,6 +121,7 @@ void OverviewWindow::CopyMainViewToOverview()
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), ctx_.mainPicture->bitmap());
     }
     LB_Progress->setText(QStringLiteral("Draw Done"));
+    behind_ = false;
     showOverviewBitmap();
 }
 
@@ -110,7 +140,7 @@ void OverviewWindow::RepaintOverview()
     bmp.fill(Qt::white);
     LB_Progress->setText(QStringLiteral("Draw Start..."));
 
-    const RenderContext rc = renderContextOf(st);
+    const RenderContext rc = renderContextOf(ctx_);
     {
         QPainter painter(&bmp);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -120,6 +150,7 @@ void OverviewWindow::RepaintOverview()
     }
     LB_Progress->setText(QStringLiteral("Draw Done"));
     Overview_pbar1->setValue(0);
+    behind_ = false;
     showOverviewBitmap();
 }
 

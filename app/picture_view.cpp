@@ -24,6 +24,18 @@ void PictureView::setZoom(double zoom)
 void PictureView::setBitmap(const QImage& image)
 {
     bitmap_ = image;
+    bitmapWasChanged();
+}
+
+void PictureView::bitmapWasChanged()
+{
+    update();
+    emit bitmapChanged();
+}
+
+void PictureView::setOutline(const QPainterPath& outline)
+{
+    outline_ = outline;
     update();
 }
 
@@ -56,18 +68,46 @@ void PictureView::paintEvent(QPaintEvent*)
     if (bitmap_.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(pictureRect(), bitmap_);
+    const QRectF r = pictureRect();
+    painter.drawImage(r, bitmap_);
+    if (outline_.isEmpty()) return;
+    const QSizeF shown = display_ == Display::Zoomed ? QSizeF(pictureSize_) : bitmap_.deviceIndependentSize();
+    if (shown.isEmpty()) return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(r.topLeft());
+    painter.scale(r.width() / shown.width(), r.height() / shown.height());
+    // Dark under light, so that the outline shows on any tile; the pens keep their width at any zoom.
+    for (const auto& [colour, width] : {std::pair{QColor(0, 0, 0, 200), 4.0}, std::pair{QColor(255, 235, 60), 2.0}}) {
+        QPen pen(colour, width);
+        pen.setCosmetic(true);
+        painter.strokePath(outline_, pen);
+    }
+}
+
+std::optional<QPointF> PictureView::toPicture(QPointF widgetPosition) const
+{
+    const QRectF r = pictureRect();
+    if (r.isEmpty()) return std::nullopt;
+    // Back to control units: the zoom (or the fit) only scales what is shown.
+    const QSizeF shown = display_ == Display::Zoomed ? QSizeF(pictureSize_) : bitmap_.deviceIndependentSize();
+    if (shown.isEmpty()) return std::nullopt;
+    const QPointF p = widgetPosition - r.topLeft();
+    return QPointF(p.x() * shown.width() / r.width(), p.y() * shown.height() / r.height());
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event)
 {
-    const QRectF r = pictureRect();
-    if (r.isEmpty()) return;
-    // Back to control units: the zoom (or the fit) only scales what is shown.
-    const QSizeF shown = display_ == Display::Zoomed ? QSizeF(pictureSize_) : bitmap_.deviceIndependentSize();
-    if (shown.isEmpty()) return;
-    const double sx = r.width() / shown.width();
-    const double sy = r.height() / shown.height();
-    const QPointF p = event->position() - r.topLeft();
-    emit pressed(QPointF(p.x() / sx, p.y() / sy));
+    if (const auto p = toPicture(event->position())) emit pressed(*p);
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!event->buttons().testFlag(Qt::LeftButton)) return;
+    if (const auto p = toPicture(event->position())) emit dragged(*p);
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    if (const auto p = toPicture(event->position())) emit released(*p);
 }

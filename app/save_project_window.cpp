@@ -1,12 +1,13 @@
 #include "app/save_project_window.h"
 
-#include "app/main_window.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/project_folder.h"
+#include "core/render_view.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -50,6 +51,20 @@ SaveProjectWindow::SaveProjectWindow(AppContext& ctx, QWidget* parent)
     connect(btSelectfolder, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { selectFolder(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { saveMosaic(); }); });
     connect(Button3, &QPushButton::clicked, this, &QWidget::hide);
+    // "Save" in the question about unsaved work: the save comes first, then what was asked for.
+    connect(&ctx_.document, &ProjectDocument::saveRequested, this, [this] {
+        hide();
+        setWindowModality(Qt::ApplicationModal);
+        showForProject(QStringLiteral("Tile Mosaic"));
+    });
+}
+
+void SaveProjectWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;
+    setWindowModality(Qt::NonModal);
+    ctx_.document.saveWindowClosed();
 }
 
 void SaveProjectWindow::showForProject(const QString& name)
@@ -107,12 +122,9 @@ void SaveProjectWindow::saveTo(const QString& folder)
 {
     if (!ctx_.mainPicture) throw CorvaneError(QStringLiteral("%1: there is no mosaic picture to save").arg(folder));
     CommandLock::Hold hold(ctx_.commands);
-    MainWindow* main = ctx_.windows.Form1;
-    WindowProgress progress(main ? main->ProgressBar_mainform : nullptr);
+    WindowProgress progress(ctx_.mainProgressBar);
     SaveProjectTo(ctx_.state, folder, ctx_.mainPicture->bitmap(), progress);
-    if (main) {
-        main->ProgressBar_mainform->setValue(0);
-        main->setProjectFolder(QDir(folder).absolutePath());
-    }
+    progress.setValue(0);
+    ctx_.document.projectSaved(QDir(folder).absolutePath());
     emit saved(QDir(folder).absolutePath());
 }

@@ -46,6 +46,10 @@ signals:
     // A project folder was written.
     void saved(const QString& folder);
 
+protected:
+    // Closing the window, saved or not, lets what waited for the save go on or drops it.
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void selectFolder();
     void saveTo(const QString& folder);

@@ -7,7 +7,7 @@
 #include "app/start_screen_window.h"
 #include "app/startup.h"
 #include "content/package_extract_window.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "tilelib/library_browser_window.h"
 

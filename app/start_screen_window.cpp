@@ -78,11 +78,11 @@ StartScreenWindow::StartScreenWindow(AppContext& ctx, QWidget* parent)
     resize(876, 505);
 
     connect(ButtonStartMosaic, &QPushButton::clicked, this, &QWidget::close);
-    connect(ButtonVisitWebsite, &QPushButton::clicked, this, [this] { ctx_.openInShell(kWebsiteAddress); });
-    connect(ButtonVisitForum, &QPushButton::clicked, this, [this] { ctx_.openInShell(kForumAddress); });
+    connect(ButtonVisitWebsite, &QPushButton::clicked, this, [this] { openForUser(ctx_, kWebsiteAddress); });
+    connect(ButtonVisitForum, &QPushButton::clicked, this, [this] { openForUser(ctx_, kForumAddress); });
     connect(ButtonFreeDLC, &QPushButton::clicked, this, [this] {
         hide();
-        if (ctx_.hooks.showContentPacks) runCommand(ctx_.messages, ctx_.hooks.showContentPacks);
+        emit contentPacksRequested();
     });
 }
 

@@ -26,6 +26,10 @@ public:
     QPushButton* ButtonStartMosaic;
     QPushButton* ButtonFreeDLC;   // shown when CORVANE_CONTENT_URL is set, or with --advanced
 
+signals:
+    // "Free DLC": the content-pack window is asked for.
+    void contentPacksRequested();
+
 private:
     AppContext& ctx_;
 };

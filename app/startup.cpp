@@ -16,6 +16,7 @@
 #include "content/dlc_manager_window.h"
 #include "content/package_extract_window.h"
 #include "core/project_files.h"
+#include "core/render_context.h"
 #include "outputs/pos_card_window.h"
 #include "outputs/robot_code_window.h"
 #include "outputs/tile_count_window.h"
@@ -62,6 +63,7 @@ Program::Program(CoreState& state, Messages& messages, FileChooser& files, const
     main_ = std::make_unique<MainWindow>(ctx_);
     openAtFirstShow_ = !options_.startFile.isEmpty();
     createWindows();
+    connectWindows();
     // Queued, so whatever else follows the first show (the start-up time report) happens first.
     QObject::connect(main_.get(), &MainWindow::firstShown, main_.get(), [this] { runFirstShow(); },
                      Qt::QueuedConnection);
@@ -103,6 +105,74 @@ void Program::createWindows()
     new MatchQualityWindow(ctx_, parent);   //    fMatchQuality "Match Quality"
 }
 
+// Each window asks for what lies beyond it by a signal; the shell answers it here. A receiver's
+// error is shown by the general error handler.
+void Program::connectWindows()
+{
+    const AppWindows& w = ctx_.windows;
+    MainWindow* main = main_.get();
+    NewProjectWizard* wizard = w.fnewprojectADV;
+    QObject::connect(main, &MainWindow::newMosaicRequested, wizard, &NewProjectWizard::showWizard);
+    QObject::connect(main, &MainWindow::saveProjectRequested, w.fSaveProject, &SaveProjectWindow::showForProject);
+    QObject::connect(main, &MainWindow::aboutRequested, w.fabout, &AboutWindow::showAbout);
+    QObject::connect(wizard, &NewProjectWizard::colorRangeReady, w.fColorRangeViewer, &ColorRangeViewer::showCharts);
+    QObject::connect(this, &Program::defaultPictureChosen, wizard, [this, wizard](const QByteArray& picture) {
+        runCommand(ctx_.messages, [&] { wizard->LoadMainImageFromStream(picture); });
+    });
+
+    TilePickerWindow* picker = w.fCellEditor;
+    QObject::connect(main, &MainWindow::pickPressed, picker,
+                     [this, picker](QPointF p) { runCommand(ctx_.messages, [&] { picker->pickAt(p); }); });
+    QObject::connect(picker, &TilePickerWindow::pickModeChanged, main, [main](bool on) { main->PickMode = on; });
+    QObject::connect(picker, &TilePickerWindow::pickedCellOutlined, main->Image1, &PictureView::setOutline);
+    TilePenWindow* pen = w.ftilepen;
+    QObject::connect(main, &MainWindow::penPressed, pen,
+                     [this, pen](QPointF p) { runCommand(ctx_.messages, [&] { pen->penAt(p); }); });
+    QObject::connect(pen, &TilePenWindow::penModeChanged, main, [main](bool on) { main->PenMode = on; });
+    // A drag with the pen paints every cell it passes over as one step, ended when the button is released.
+    QObject::connect(main->Image1, &PictureView::dragged, pen,
+                     [this, pen](QPointF p) { runCommand(ctx_.messages, [&] { pen->dragTo(p); }); });
+    QObject::connect(main->Image1, &PictureView::released, pen, [pen] { pen->endStroke(); });
+
+    DownloaderWindow* packs = w.Fdownloader;
+    QObject::connect(w.fstartscreen, &StartScreenWindow::contentPacksRequested, packs,
+                     [this, packs] { runCommand(ctx_.messages, [packs] { packs->showAndLoad(); }); });
+    QObject::connect(packs, &DownloaderWindow::contentInstalled, wizard, &NewProjectWizard::InitWizardLists);
+
+    // The library windows.
+    LibraryBrowserWindow* browser = w.fBrowseImglib;
+    NewLibraryWindow* newLibrary = w.FnewImglib;
+    LibraryEditorWindow* editor = w.ftilelibeditor;
+    QObject::connect(browser, &LibraryBrowserWindow::newLibraryRequested, newLibrary, [newLibrary] {
+        newLibrary->prepareNewLibrary();
+        newLibrary->UpdateLibSize();
+        newLibrary->showCentred();
+    });
+    const auto openEditor = [editor] {
+        editor->FillTileLibList();
+        editor->showEditor();
+    };
+    QObject::connect(browser, &LibraryBrowserWindow::manageRequested, editor, openEditor);
+    QObject::connect(editor, &LibraryEditorWindow::librarySaved, browser, &LibraryBrowserWindow::libraryWritten);
+    TileCropWindow* crop = w.fCellImageEdit;
+    QObject::connect(editor, &LibraryEditorWindow::tileOpenRequested, crop, &TileCropWindow::openTile);
+    QObject::connect(crop, &TileCropWindow::tileReplaced, editor, &LibraryEditorWindow::refreshTile);
+    QObject::connect(newLibrary, &NewLibraryWindow::libraryCreated, editor, [openEditor, browser, wizard] {
+        openEditor();
+        browser->ListTileLibs();
+        wizard->refillLibraryList();
+    });
+
+    QObject::connect(w.fMatchQuality, &MatchQualityWindow::heatMapRequested, main,
+                     [main](const std::vector<double>& cellErrors) { main->SetMainViewMode(kDrawMatchError, &cellErrors); });
+
+    // A window that needs the mosaic searched and drawn again asks here; the wizard's render
+    // procedure does it with the settings its pages hold.
+    QObject::connect(w.ftilecount, &TileCountWindow::renderRequested, wizard, [this, wizard] {
+        runCommand(ctx_.messages, [this, wizard] { wizard->RenderProject(ctx_.mainProgressBar); });
+    });
+}
+
 void Program::runFirstShow()
 {
     if (firstShowStarted_) return;
@@ -122,7 +192,10 @@ void Program::runFirstShow()
     WindowProgress::processEventsOnce();
 
     // 7: the wizard's lists; this selects a library and a pattern, which opening a project replaces.
-    if (ctx_.hooks.fillWizardLists) runCommand(ctx_.messages, ctx_.hooks.fillWizardLists);
+    if (NewProjectWizard* wizard = ctx_.windows.fnewprojectADV)
+        runCommand(ctx_.messages, [wizard] {
+            if (!wizard->listsFilled()) wizard->InitWizardLists();
+        });
 
     // 8 and 9: the command-line project, or a random embedded picture for the wizard.
     if (openAtFirstShow_) {
@@ -132,10 +205,9 @@ void Program::runFirstShow()
     } else if (!defaultPictureDone_) {
         defaultPictureDone_ = true;
         const int n = ctx_.state.random.Random(3) + 1;
-        if (ctx_.hooks.loadDefaultPicture)
-            runCommand(ctx_.messages, [&] {
-                ctx_.hooks.loadDefaultPicture(resources(QStringLiteral("pngimage_%1").arg(n)));
-            });
+        QByteArray picture;
+        runCommand(ctx_.messages, [&] { picture = resources(QStringLiteral("pngimage_%1").arg(n)); });
+        emit defaultPictureChosen(picture);
     }
     firstShowDone_ = true;
     if (afterFirstShow) afterFirstShow();

@@ -6,6 +6,7 @@
 #include "app/app_context.h"
 #include "content/first_run.h"
 
+#include <QObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -23,12 +24,14 @@ struct StartupOptions {
 // stands for its "Mosaic.Prj"). Anything else is ignored, so a missing file starts the program normally.
 StartupOptions parseStartupArguments(const QStringList& arguments);
 
-// The windows of one run and the state they share. The main window is created first; the others
-// follow in the order of AppWindows and live until the program ends.
-class Program {
+// The shell: the windows of one run and the state they share. The main window is created first;
+// the others follow in the order of AppWindows and live until the program ends. The shell connects
+// the signals by which a window asks something of another.
+class Program : public QObject {
+    Q_OBJECT
 public:
     Program(CoreState& state, Messages& messages, FileChooser& files, const StartupOptions& options);
-    ~Program();
+    ~Program() override;
 
     AppContext& context() { return ctx_; }
     MainWindow& mainWindow() { return *main_; }
@@ -48,8 +51,13 @@ public:
     // What the first-run installation did at the last start (for tests and the measurements).
     FirstRunResult firstRun;
 
+signals:
+    // Start-up step 9: an embedded picture (PNG bytes) chosen as the wizard's main picture.
+    void defaultPictureChosen(const QByteArray& picture);
+
 private:
     void createWindows();
+    void connectWindows();
 
     AppContext ctx_;
     std::unique_ptr<MainWindow> main_;

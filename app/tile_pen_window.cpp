@@ -3,6 +3,7 @@
 #include "app/cell_editing.h"
 #include "app/main_window.h"
 #include "app/window_placement.h"
+#include "core/tile_picker.h"
 #include "core/tile_thumbnails.h"
 
 #include <QHideEvent>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -50,14 +52,13 @@ TilePenWindow::TilePenWindow(AppContext& ctx, CellEditing& editing, QWidget* par
         main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btPen"), QStringLiteral("Pen"), [this] { pen(); },
                              CommandGate::Rendered);
     }
-    ctx_.hooks.penCell = [this](QPointF position) { penAt(position); };
 }
 
 void TilePenWindow::pen()
 {
     FillTilePenList();
     showCentredInFront(this);
-    if (auto* main = ctx_.windows.Form1) main->PenMode = true;
+    emit penModeChanged(true);
 }
 
 void TilePenWindow::FillTilePenList()
@@ -65,9 +66,16 @@ void TilePenWindow::FillTilePenList()
     const TTilelib& lib = *ctx_.state.mtilelib;
     const int count = std::clamp<int>(lib.Count, 0, kTileSlots);
     ListView1->clear();
-    for (int i = 0; i < count; ++i)
-        ListView1->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(editing_.thumbnails().penIcon(lib, i))),
-                                               QString::number(i)));
+    // Caps a mosaic made within the stock has used every piece of are crossed out.
+    const std::vector<uint8_t> noStockLeft = CapsWithoutStockLeft(*ctx_.state.mproject, lib, ctx_.state.stockLimits);
+    for (int i = 0; i < count; ++i) {
+        QImage icon = editing_.thumbnails().penIcon(lib, i);
+        const bool usedUp = i < static_cast<int>(noStockLeft.size()) && noStockLeft[static_cast<size_t>(i)];
+        if (usedUp) MarkNoStockLeft(icon);
+        auto* entry = new QListWidgetItem(QIcon(QPixmap::fromImage(icon)), QString::number(i));
+        if (usedUp) entry->setToolTip(QStringLiteral("no stock left"));
+        ListView1->addItem(entry);
+    }
     // A pen tile from a library with more tiles than this one would paint nothing there is.
     if (PenTileID >= count) PenTileID = 0;
     ListView1->setCurrentRow(count > 0 ? PenTileID : -1);
@@ -83,8 +91,41 @@ void TilePenWindow::chooseTile(int index)
 
 void TilePenWindow::penAt(QPointF position)
 {
+    endStroke();
+    editing_.beginStroke();
+    stroking_ = true;
+    strokeLast_ = position;
+    paintOnce(position);
+}
+
+void TilePenWindow::dragTo(QPointF position)
+{
+    if (!stroking_) return;
+    // Points along the way closer than a third of a cell, so that a fast drag skips no cell.
+    const TprojectCFG& cfg = ctx_.state.mproject->cfg;
+    const double cell = std::min(cfg.CellWdf, cfg.CellHtf) * cfg.PreviewScale;
+    const double step = std::max(1.0, cell / 3);
+    const QPointF way = position - strokeLast_;
+    const double length = std::hypot(way.x(), way.y());
+    const int steps = int(std::ceil(length / step));
+    for (int i = 1; i <= steps; ++i) paintOnce(strokeLast_ + way * (double(i) / steps));
+    strokeLast_ = position;
+}
+
+void TilePenWindow::endStroke()
+{
+    if (!stroking_) return;
+    stroking_ = false;
+    strokeCells_.clear();
+    editing_.endStroke();
+}
+
+void TilePenWindow::paintOnce(QPointF position)
+{
     const QPoint cell = editing_.cellAtPress(position);
-    if (cell.x() >= 0 && PenTileID >= 0) PaintCellWithTile(cell, PenTileID);
+    if (cell.x() < 0 || PenTileID < 0 || strokeCells_.contains(cell)) return;
+    strokeCells_.insert(cell);
+    PaintCellWithTile(cell, PenTileID);
 }
 
 void TilePenWindow::PaintCellWithTile(QPoint cell, int t)
@@ -97,5 +138,6 @@ void TilePenWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     // Hiding the pen ends pen mode; a hide the system makes (the main window minimised) does not.
     if (event->spontaneous()) return;
-    if (auto* main = ctx_.windows.Form1) main->PenMode = false;
+    endStroke();
+    emit penModeChanged(false);
 }

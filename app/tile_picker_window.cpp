@@ -10,6 +10,7 @@
 #include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainterPath>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -29,6 +30,24 @@ QImage emptyPicture(int width, int height)
     return image;
 }
 
+// The cell's outline on the main window's picture: its shape as drawn, turned with the cell, or
+// the ellipse of its rectangle when it has no outline points.
+QPainterPath cellOutline(const TCell& cell, double scale)
+{
+    QPainterPath path;
+    const Tpoly& poly = cell.CellPolyReal;
+    if (poly.Count >= 3 && poly.Count <= 11) {
+        QPolygonF points;
+        for (int i = 0; i < poly.Count; ++i) points << QPointF(poly.pt[i].X * scale, poly.pt[i].Y * scale);
+        path.addPolygon(points);
+        path.closeSubpath();
+    } else {
+        const TRectF& r = cell.CellRectReal;
+        path.addEllipse(QRectF(QPointF(r.Left * scale, r.Top * scale), QPointF(r.Right * scale, r.Bottom * scale)));
+    }
+    return path;
+}
+
 QLabel* label(const char* name, const QString& text)
 {
     auto* l = new QLabel(text);
@@ -39,8 +58,7 @@ QLabel* label(const char* name, const QString& text)
 } // namespace
 
 TilePickerWindow::TilePickerWindow(AppContext& ctx, CellEditing& editing, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), cellEditTileList(*ctx.state.cellEditTileList),
-      ctx_(ctx), editing_(editing)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), ctx_(ctx), editing_(editing)
 {
     setObjectName(QStringLiteral("fCellEditor"));
     setWindowTitle(kCaption);
@@ -98,12 +116,16 @@ TilePickerWindow::TilePickerWindow(AppContext& ctx, CellEditing& editing, QWidge
         main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btSelect"), QStringLiteral("Select"),
                              [this] { select(); }, CommandGate::Rendered);
     }
-    ctx_.hooks.pickCell = [this](QPointF position) { pickAt(position); };
+    // A new or opened mosaic has other cells: the picked one is forgotten.
+    connect(&ctx_.document, &ProjectDocument::mosaicReplaced, this, [this] {
+        PickerCell = QPoint(-1, -1);
+        showPickedCell();
+    });
 }
 
 void TilePickerWindow::select()
 {
-    if (auto* main = ctx_.windows.Form1) main->PickMode = true;
+    emit pickModeChanged(true);
     pickerReady = true;
     showCentredInFront(this);
 }
@@ -137,6 +159,14 @@ void TilePickerWindow::OpenTilePicker(QPoint cell)
     GroupBoxMatches->setTitle(pickerMatchCaption(count));
     BuildPickerStrip();
     ShowPickerStrip();
+    showPickedCell();
+}
+
+void TilePickerWindow::showPickedCell()
+{
+    const TMosaicProject& project = *ctx_.state.mproject;
+    const bool shown = isVisible() && isCellInUse(project, PickerCell);
+    emit pickedCellOutlined(shown ? cellOutline(cellAt(project, PickerCell), project.cfg.PreviewScale) : QPainterPath());
 }
 
 void TilePickerWindow::ShowPickerCellInfo(int column, int row)
@@ -153,7 +183,9 @@ void TilePickerWindow::ShowPickerCellInfo(int column, int row)
 
 void TilePickerWindow::BuildPickerStrip()
 {
-    PickerStrip = ::BuildPickerStrip(*ctx_.state.mtilelib, cellEditTileList, editing_.thumbnails());
+    const CoreState& st = ctx_.state;
+    PickerStrip = ::BuildPickerStrip(*st.mtilelib, cellEditTileList, editing_.thumbnails(),
+                                     CapsWithoutStockLeft(*st.mproject, *st.mtilelib, st.stockLimits));
 }
 
 void TilePickerWindow::ShowPickerStrip()
@@ -165,8 +197,8 @@ void TilePickerWindow::ShowPickerStrip()
 void TilePickerWindow::pressStrip(QPointF position)
 {
     const int i = pickerEntryAt(position.x(), ScrollBar_cellpicker->value(), cellEditTileList.Count);
-    if (i < 0 || PickerCell.x() < 0 || ctx_.commands.busy()) return;
-    editing_.edit(PickerCell, pickerChoice(*ctx_.state.mproject, PickerCell, cellEditTileList.Tiles[i]));
+    if (i < 0 || PickerCell.x() < 0) return;
+    if (!editing_.edit(PickerCell, pickerChoice(*ctx_.state.mproject, PickerCell, cellEditTileList.Tiles[i]))) return;
     ShowPickerCellInfo(PickerCell.x(), PickerCell.y());
 }
 
@@ -176,5 +208,6 @@ void TilePickerWindow::hideEvent(QHideEvent* event)
     // Closing the picker ends pick mode: presses on the mosaic no longer open it. A hide the
     // system makes (the main window minimised) is not a close.
     if (event->spontaneous()) return;
-    if (auto* main = ctx_.windows.Form1) main->PickMode = false;
+    emit pickModeChanged(false);
+    emit pickedCellOutlined({});
 }

@@ -8,6 +8,7 @@
 #include "core/good_tile_list.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPoint>
 #include <QWidget>
 
@@ -22,7 +23,7 @@ public:
     inline static const QString kCaption = QStringLiteral("Tile Picker");
 
     // A tool window in front of the main window `parent`; sets ctx.windows.fCellEditor, adds
-    // "Select" to the main window's "Edit" page and takes the presses on the mosaic in pick mode.
+    // "Select" to the main window's "Edit" page; the shell hands it the presses on the mosaic in pick mode.
     TilePickerWindow(AppContext& ctx, CellEditing& editing, QWidget* parent);
 
     // "Select": pick mode on, the picker ready and shown.
@@ -46,7 +47,7 @@ public:
 
     QPoint PickerCell{-1, -1};
     bool pickerReady = false;
-    TGoodTileList& cellEditTileList;
+    TGoodTileList cellEditTileList;  // the candidates the strip shows, best first
 
     QGroupBox* GroupBoxCellInfo;   // "Cell Info"
     PictureView* Image1;           // the cell's card
@@ -57,10 +58,19 @@ public:
     PictureView* Image2;           // the part of the strip in view
     QScrollBar* ScrollBar_cellpicker;
 
+signals:
+    // Presses on the mosaic pick cells (true, while the picker is open) or no longer do.
+    void pickModeChanged(bool on);
+    // The picked cell's outline in the mosaic's view (empty: none shown).
+    void pickedCellOutlined(const QPainterPath& outline);
+
 protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Outlines the picked cell on the main window's mosaic while the picker shows it.
+    void showPickedCell();
+
     AppContext& ctx_;
     CellEditing& editing_;
     QImage PickerStrip;

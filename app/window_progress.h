@@ -2,7 +2,7 @@
 // lock that keeps the commands changing the project or its library from starting while one runs.
 #pragma once
 
-#include "core/progress.h"
+#include "base/progress.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -36,10 +36,11 @@ private:
     QElapsedTimer sinceEvents_;
 };
 
-// The commands that change the project or its library (QActions or widgets). While a hold is
-// alive they are disabled, so a command cannot be started twice, nor another started under it,
-// while the window processes events; commands that were disabled before stay so afterwards.
-// When the last hold ends, memory the operation freed is returned to the system.
+// The one gate of changes to the project or its library. A long operation holds it for its whole
+// run (Hold); meanwhile change() refuses every other change, and the commands registered with add()
+// (QActions or widgets) are disabled, so a command cannot be started twice, nor another started
+// under it, while the window processes events; commands that were disabled before stay so
+// afterwards. When the last hold ends, memory the operation freed is returned to the system.
 class CommandLock {
 public:
     class Hold {
@@ -57,6 +58,15 @@ public:
     void add(QObject* command);
     // True while a long operation holds the lock.
     bool busy() const { return depth_ > 0; }
+    // Runs a short change of the project (a cell edit, an undo) unless a long operation holds the
+    // lock; returns whether it ran.
+    template <typename Change>
+    bool change(Change&& edit)
+    {
+        if (busy()) return false;
+        edit();
+        return true;
+    }
 
 private:
     void acquire();

@@ -56,23 +56,16 @@ QWidget* NewProjectWizard::buildCellPreviewPage()
     connect(bt_fullSize, &QPushButton::clicked, this, [this] { guarded([this] { RunCellPreview(1); }); });
     connect(bt_colorRange, &QPushButton::clicked, this, [this] { guarded([this] { showColorRange(); }); });
     connect(bt_cellpreview_QS, &QPushButton::clicked, this, [this] { guarded([this] { quickSave(); }); });
-    connect(bt_cellpreview_QL, &QPushButton::clicked, this, [this] { guarded([this] { quickLoad(); }); });
+    connect(bt_cellpreview_QL, &QPushButton::clicked, this, [this] { guarded([this] { ctx_.document.whenSafe([this] { quickLoad(); }); }); });
     connect(Image_CellPreview, &PictureView::pressed, this,
             [this](QPointF p) { guarded([this, p] { onCellPreviewPressed(p); }); });
     return page;
 }
 
-void NewProjectWizard::onCellPreviewPressed(QPointF position)
+void NewProjectWizard::onCellPreviewPressed(QPointF)
 {
+    // Cells are not split by a press: the plan is only drawn again.
     TMosaicProject& project = *ctx_.state.mproject;
-    const float scale = float(project.cfg.CellPlanScale);
-    const QPoint id = project.Cell_GetIdByMouse(float(position.x()), float(position.y()), scale);
-    if (id.y() >= 0) {
-        project.Cell_splitOne(project.Cells[id.y()][id.x()]);
-    } else {
-        const int addon = project.Cell_GetAddonIdByMouse(float(position.x()), float(position.y()), scale);
-        if (addon >= 0 && project.addon(addon).SplitLevel <= 2) project.Cell_splitOne(project.addon(addon));
-    }
     NullProgress none;
-    RenderView(renderContextOf(ctx_.state), CellPreviewDrawMode, cellPreviewTarget_, project.cfg.CellPlanScale, none);
+    RenderView(renderContextOf(ctx_), CellPreviewDrawMode, cellPreviewTarget_, project.cfg.CellPlanScale, none);
 }

@@ -4,10 +4,9 @@
 // corvane-cli runs, then shows the stage times.
 #include "app/new_project_wizard.h"
 
-#include "app/color_range_viewer.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/render_view.h"
-#include "imaging/color_range_chart.h"
+#include "core/color_range_chart.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -39,9 +38,9 @@ void NewProjectWizard::RunCellPreview(int mode)
     WindowProgress progress(pbar2);
     const TprojectCFG& cfg = ctx_.state.mproject->cfg;
     if (mode == 0)
-        RenderView(renderContextOf(ctx_.state), CellPreviewDrawMode, cellPreviewTarget_, cfg.CellPlanScale, progress);
+        RenderView(renderContextOf(ctx_), CellPreviewDrawMode, cellPreviewTarget_, cfg.CellPlanScale, progress);
     else if (mode == 1)
-        RenderView(renderContextOf(ctx_.state), CellPreviewDrawMode, mainPicture(), cfg.PreviewScale, progress);
+        RenderView(renderContextOf(ctx_), CellPreviewDrawMode, mainPicture(), cfg.PreviewScale, progress);
     qCDebug(lcWizard) << "NPA_Drawed";
     Label_timecost1->setText(Label_timecost1->text() + QStringLiteral("  Draw") + milliseconds(RenderStopwatch.elapsed()));
     RenderStopwatch.invalidate();
@@ -52,7 +51,7 @@ void NewProjectWizard::PrepareAndSearch()
     CommandLock::Hold hold(ctx_.commands);
     CreationTimes times;
     WindowProgress progress(pbar1);
-    ::PrepareAndSearch(ctx_.state, creationInput(), progress, times);
+    ::PrepareAndSearch(ctx_.state, creationInput(), progress, times).applyTo(ctx_.state);
     Image_maincropPV->setBitmap(ctx_.state.mi_crop);
     Label_timecost2->setText(Label_timecost2->text() + QStringLiteral("ReadColor") + milliseconds(times.readColors) +
                              QStringLiteral("  Render") + milliseconds(times.search));
@@ -64,6 +63,7 @@ void NewProjectWizard::RenderProject(QProgressBar* pbar)
     CreationTimes times;
     WindowProgress progress(pbar);
     ::RenderProject(ctx_.state, creationInput(), mainPicture(), progress, times);
+    ctx_.document.mosaicMade();
     showSizeTexts();
     Image_maincropPV->setBitmap(ctx_.state.mi_crop);
     Label_timecost2->setText(Label_timecost2->text() + QStringLiteral("ReadColor") + milliseconds(times.readColors) +
@@ -80,6 +80,7 @@ void NewProjectWizard::createMosaic()
     const CreationInput input = creationInput();
     WindowProgress progress(pbar1);
     const CreationTimes times = CreateMosaic(ctx_.state, input, mainPicture(), progress);
+    ctx_.document.mosaicMade();
 
     showSizeTexts();
     Image_maincropPV->setBitmap(ctx_.state.mi_crop);
@@ -89,29 +90,34 @@ void NewProjectWizard::createMosaic()
     Label_timecost2->setText(QStringLiteral("ReadColor") + milliseconds(times.readColors) + QStringLiteral("  Render") +
                              milliseconds(times.search) + QStringLiteral("  Draw") + milliseconds(times.draw));
     qCInfo(lcWizard).noquote() << "creation:" << Label_timecost1->text() << "|" << Label_timecost2->text();
+    CoreState& st = ctx_.state;
+    if (st.stockLimits.active) {
+        const StockShortfall shortfall =
+            MeasureStockShortfall(*st.mproject, *st.mtilelib, st.stockLimits.stock, st.RenderOption);
+        if (shortfall.any() && ctx_.messages.confirm(shortfall.message() + kFillRestQuestion))
+            FillStockRest(st, mainPicture(), progress);
+    }
     ctx_.messages.information(kRenderedMessage);
     QApplication::beep();
 }
 
 void NewProjectWizard::showColorRange()
 {
-    ColorRangeViewer* viewer = ctx_.windows.fColorRangeViewer;
-    if (!viewer) throw CorvaneError(QStringLiteral("the colour range viewer does not exist"));
     TColorRangeHist hist;
-    auto chart = [&hist](PictureView* picture, int kind) {
+    auto chart = [&hist](int kind) {
         QImage bmp;
         DrawColorRangeChart(bmp, hist, kind);
-        picture->setBitmap(bmp);
+        return bmp;
     };
+    ColorRangeCharts charts;
     // The project's colours only while its cells match its size.
     if (!ctx_.state.mproject->SizeChanged) {
         BuildCellColorRange(hist, *ctx_.state.mproject);
-        chart(viewer->Image1, kChartValueBands);
-        chart(viewer->Image3, kChartHueWheel);
+        charts.projectBands = chart(kChartValueBands);
+        charts.projectWheel = chart(kChartHueWheel);
     }
     BuildLibColorRange(hist, *ctx_.state.mtilelib);
-    chart(viewer->Image2, kChartValueBands);
-    chart(viewer->Image4, kChartHueWheel);
-    viewer->show();
-    viewer->raise();
+    charts.libraryBands = chart(kChartValueBands);
+    charts.libraryWheel = chart(kChartHueWheel);
+    emit colorRangeReady(charts);
 }

@@ -69,8 +69,8 @@ QWidget* NewProjectWizard::buildCropPage()
 
 QSizeF NewProjectWizard::fittedPictureSize() const
 {
-    const QImage& zoom = ctx_.state.mi_Zoom;
-    const double s = ctx_.state.mainformScreenScale > 0 ? ctx_.state.mainformScreenScale : 1.0;
+    const QImage& zoom = mi_Zoom;
+    const double s = ctx_.mainformScreenScale > 0 ? ctx_.mainformScreenScale : 1.0;
     return QSizeF(zoom.width() / s, zoom.height() / s);
 }
 
@@ -89,7 +89,7 @@ void NewProjectWizard::AutoCropRect()
 
 void NewProjectWizard::ShowCropFrame()
 {
-    if (ctx_.state.mi_Zoom.isNull()) return;
+    if (mi_Zoom.isNull()) return;
     CropView::Overlay overlay;
     overlay.frame = CropRect.toQRectF();
     overlay.ellipseVisible = ctx_.state.mproject->cfg.ProjectPatternType != kLayoutGrid;

@@ -3,7 +3,7 @@
 #include "app/new_project_wizard.h"
 
 #include "app/wizard_controls.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "imaging/bitmap_ops.h"
 
@@ -89,10 +89,10 @@ void NewProjectWizard::LoadMainImageFromStream(const QByteArray& bytes)
 void NewProjectWizard::showMainPicture()
 {
     CoreState& st = ctx_.state;
-    const float s = st.mainformScreenScale;
-    if (!st.mi_Zoom.isNull()) st.mi_Zoom.fill(Qt::white);
-    FitBitmap(st.mi_org, st.mi_Zoom, int(Img_maincrop->width() * s), int(Img_maincrop->height() * s));
-    QImage shown = st.mi_Zoom;
+    const float s = ctx_.mainformScreenScale;
+    if (!mi_Zoom.isNull()) mi_Zoom.fill(Qt::white);
+    FitBitmap(st.mi_org, mi_Zoom, int(Img_maincrop->width() * s), int(Img_maincrop->height() * s));
+    QImage shown = mi_Zoom;
     shown.setDevicePixelRatio(s);
     Img_maincrop->setPicture(shown);
     npa_mainimageOV->setBitmap(shown);

@@ -63,7 +63,7 @@ QWidget* NewProjectWizard::buildPriorityPage()
     connect(bt_priorityReset, &QPushButton::clicked, this, [this] { guarded([this] { redrawPriorityMap(); }); });
     connect(Image_Priority, &PictureView::pressed, this, [this](QPointF p) { onPriorityPressed(p); });
     connect(bt_quickSave, &QPushButton::clicked, this, [this] { guarded([this] { quickSave(); }); });
-    connect(bt_quickLoad, &QPushButton::clicked, this, [this] { guarded([this] { quickLoad(); }); });
+    connect(bt_quickLoad, &QPushButton::clicked, this, [this] { guarded([this] { ctx_.document.whenSafe([this] { quickLoad(); }); }); });
     return page;
 }
 
@@ -75,7 +75,7 @@ int NewProjectWizard::selectedPriorityLevel() const
 void NewProjectWizard::redrawPriorityMap()
 {
     NullProgress none;
-    RenderView(renderContextOf(ctx_.state), PriorityDrawMode, priorityTarget_, ctx_.state.mproject->cfg.CellPlanScale,
+    RenderView(renderContextOf(ctx_), PriorityDrawMode, priorityTarget_, ctx_.state.mproject->cfg.CellPlanScale,
                none);
 }
 
@@ -104,12 +104,15 @@ void NewProjectWizard::quickLoad()
     CoreState& st = ctx_.state;
     LoadProjectFile(joinPath(st.paths.UserPath, kQuickSaveFileName), *st.mproject, st.RenderOption);
     // Each map is fitted into its area, then shown at the size it was drawn.
-    auto drawFitted = [&st](PictureViewTarget& target, int drawMode) {
+    auto drawFitted = [this](PictureViewTarget& target, int drawMode) {
         NullProgress none;
         target.resize(kCropViewWidth, kCropViewHeight);
-        RenderToImage(renderContextOf(st), drawMode, target, none);
+        RenderToImage(renderContextOf(ctx_), drawMode, target, none);
         target.resize(target.bitmap().width(), target.bitmap().height());
     };
     drawFitted(cellPreviewTarget_, CellPreviewDrawMode);
     drawFitted(priorityTarget_, kDrawPriorityNumber);
+    // The cells came from the quick-save file, which still holds them: nothing is unsaved, and
+    // the mosaic has no project folder.
+    ctx_.document.projectOpened(QString());
 }

@@ -99,12 +99,16 @@ QWidget* NewProjectWizard::buildRenderPage()
     cb_limitRepeatRadius =
         namedCheckBox("cb_limitRepeatRadius", QStringLiteral("Limit Repeat Radius"), defaults.limitRepeatRadius);
     SpinBox_repeatRadius = wholeBox("SpinBox_repeatRadius", 0, 100, int(defaults.repeatRadius));
+    cb_useStock = namedCheckBox("cb_useStock", QStringLiteral("Use my stock"), defaults.useStock);
+    cb_useStock->setToolTip(QStringLiteral("Each cap at most as often as the library's stock counts it (and the max "
+                                           "tile count); caps not counted are left out"));
     auto* repeat = new QGridLayout;
     repeat->addWidget(cb_useAllTiles, 0, 0, 1, 2);
     repeat->addWidget(cb_limitMaxCount, 1, 0);
     repeat->addWidget(SpinBox_RepeatMax, 1, 1);
     repeat->addWidget(cb_limitRepeatRadius, 2, 0);
     repeat->addWidget(SpinBox_repeatRadius, 2, 1);
+    repeat->addWidget(cb_useStock, 3, 0, 1, 2);
     grid->addWidget(group(QStringLiteral("Basic Repeat Control"), repeat), 0, 1);
 
     // "Color Matching Algorithm"
@@ -207,7 +211,8 @@ QWidget* NewProjectWizard::buildRenderPage()
             [this, twoDecimals](double v) { Lb_colorenhance->setText(twoDecimals(v)); });
     connect(tb_alphablend, &ValueTrackBar::valueMoved, lb_alphablend,
             [this, twoDecimals](double v) { lb_alphablend->setText(twoDecimals(v)); });
-    connect(ButtonStartMosaic, &QPushButton::clicked, this, [this] { guarded([this] { createMosaic(); }); });
+    connect(ButtonStartMosaic, &QPushButton::clicked, this,
+            [this] { guarded([this] { ctx_.document.whenSafe([this] { createMosaic(); }); }); });
     return page;
 }
 
@@ -235,5 +240,6 @@ RenderPageSettings NewProjectWizard::readRenderPage() const
     p.fillEmptyCells = rb_fillCellColor->isChecked();
     p.matchByLook = rb_matchLook->isChecked();
     p.ditherOpen = rb_ditherOpen->isChecked();
+    p.useStock = cb_useStock->isChecked();
     return p;
 }

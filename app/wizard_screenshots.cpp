@@ -6,7 +6,7 @@
 #include "app/color_range_viewer.h"
 #include "app/main_window.h"
 #include "content/first_run.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 
 #include <QApplication>

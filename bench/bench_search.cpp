@@ -1,9 +1,11 @@
 // The tile search on a realistic job: a 100 x 100 grid sampled from a photograph, a library of
 // 399 generated caps and the wizard's default options (random order, dither on, RandomLevel 10,
 // MaxCount 500). Runs the plain reference search and the program's search on the same input and
-// seed, checks that they give the same mosaic, and prints
-//     search: reference <ms> ms, fast <ms> ms, speedup <x>x, identical yes|no
-// then does the same for the look match (caps by their average colour under the cell's shape):
+// seed, checks that they give the same mosaic, then both again within a stock of 20 of each cap
+// (7,980 pieces for 10,000 cells), and prints
+//     search: reference <ms> ms, fast <ms> ms, speedup <x>x, stock <ms> ms (<x> x of unlimited), identical yes|no
+// then does the same for the look match (caps by their average colour under the cell's shape),
+// unlimited and within the stock, and prints as its last line
 //     search look: reference <ms> ms, fast <ms> ms, speedup <x>x, identical yes|no
 // Times are the processor time of the searching thread (one core), which other work on a shared
 // machine distorts less than wall-clock time.
@@ -106,9 +108,11 @@ struct Outcome {
     }
 };
 
+constexpr int kStockPerCap = 20;
+
 template <typename Search>
 double timedRun(TMosaicProject& project, TTilelib& lib, const std::vector<TCell>& sampled, Search&& search,
-                Outcome& outcome)
+                Outcome& outcome, const std::vector<int>* stockLimits = nullptr, bool wideVectors = true)
 {
     for (int r = 0; r < kGridSide; ++r)
         for (int col = 0; col < kGridSide; ++col) project.Cells[r][col] = sampled[r * kGridSide + col];
@@ -117,7 +121,7 @@ double timedRun(TMosaicProject& project, TTilelib& lib, const std::vector<TCell>
     const TRenderOption opt = DefaultRenderOption();
     RandomGenerator rng(kSeed);
     NullProgress progress;
-    const SearchContext ctx{project, lib, opt, rng, progress};
+    const SearchContext ctx{project, lib, opt, rng, progress, stockLimits, wideVectors};
 
     const double start = threadCpuMs();
     search(ctx);
@@ -158,32 +162,43 @@ int main(int argc, char** argv)
 
     Outcome plain, fast, baseline;
     const double referenceMs = timedRun(*project, *lib, sampled, reference::Search_withoptions, plain);
-    allowWideVectors(false);
-    const double baselineMs = timedRun(*project, *lib, sampled, Search_withoptions, baseline);
-    allowWideVectors(true);
+    const double baselineMs = timedRun(*project, *lib, sampled, Search_withoptions, baseline, nullptr, false);
     const double fastMs = timedRun(*project, *lib, sampled, Search_withoptions, fast);
 
-    int filled = 0;
-    for (int id : fast.tiles) filled += id >= 0;
-    std::printf("filled %d of %d cells\n", filled, kGridSide * kGridSide);
+    const std::vector<int> stock(static_cast<size_t>(kLibraryTiles), kStockPerCap);
+    Outcome plainStock, fastStock;
+    timedRun(*project, *lib, sampled, reference::Search_withoptions, plainStock, &stock);
+    const double stockMs = timedRun(*project, *lib, sampled, Search_withoptions, fastStock, &stock);
+
+    const auto filledCells = [](const Outcome& o) {
+        int filled = 0;
+        for (int id : o.tiles) filled += id >= 0;
+        return filled;
+    };
+    std::printf("filled %d of %d cells; within a stock of %d of each cap %d\n", filledCells(fast), kGridSide * kGridSide,
+                kStockPerCap, filledCells(fastStock));
     std::printf("search, baseline vectors only: fast %.1f ms, speedup %.1fx, identical %s\n", baselineMs,
                 referenceMs / baselineMs, baseline == plain ? "yes" : "no");
-    const bool identical = fast == plain;
-    std::printf("search: reference %.1f ms, fast %.1f ms, speedup %.1fx, identical %s\n", referenceMs, fastMs,
-                referenceMs / fastMs, identical ? "yes" : "no");
+    const bool identical = fast == plain && fastStock == plainStock;
+    std::printf("search: reference %.1f ms, fast %.1f ms, speedup %.1fx, stock %.1f ms (%.2f x of unlimited), identical %s\n",
+                referenceMs, fastMs, referenceMs / fastMs, stockMs, stockMs / fastMs, identical ? "yes" : "no");
 
     // The look match on the same cells: each run moves its own copy of the looks by dithering.
     const CapLookTable looks(*project, cellAverages, tileLooks, project->cfg.SrcColorEnhance);
-    Outcome lookPlain, lookFast;
-    const double lookReferenceMs = timedRun(*project, *lib, sampled, [&](const SearchContext& ctx) {
-        CapLookTable moved = looks;
-        reference::Search_byLook(ctx, moved);
-    }, lookPlain);
-    const double lookFastMs = timedRun(*project, *lib, sampled, [&](const SearchContext& ctx) {
-        CapLookTable moved = looks;
-        Search_byLook(ctx, moved);
-    }, lookFast);
-    const bool lookIdentical = lookFast == lookPlain;
+    const auto lookSearch = [&](auto&& search) {
+        return [&looks, search](const SearchContext& ctx) {
+            CapLookTable moved = looks;
+            search(ctx, moved);
+        };
+    };
+    const auto referenceLook = lookSearch(reference::Search_byLook);
+    const auto fastLook = lookSearch(Search_byLook);
+    Outcome lookPlain, lookFast, lookPlainStock, lookFastStock;
+    const double lookReferenceMs = timedRun(*project, *lib, sampled, referenceLook, lookPlain);
+    const double lookFastMs = timedRun(*project, *lib, sampled, fastLook, lookFast);
+    timedRun(*project, *lib, sampled, referenceLook, lookPlainStock, &stock);
+    timedRun(*project, *lib, sampled, fastLook, lookFastStock, &stock);
+    const bool lookIdentical = lookFast == lookPlain && lookFastStock == lookPlainStock;
     std::printf("look search against the signature search: %.2fx its time\n", lookFastMs / fastMs);
     std::printf("search look: reference %.1f ms, fast %.1f ms, speedup %.1fx, identical %s\n", lookReferenceMs,
                 lookFastMs, lookReferenceMs / lookFastMs, lookIdentical ? "yes" : "no");

@@ -26,9 +26,11 @@ CliArgs::CliArgs(const QStringList& args, const std::vector<OptionSpec>& options
             values_[name] = QStringLiteral("1");
         } else if (hasInline) {
             values_[name] = inlineValue;
+            repeated_[name] << inlineValue;
         } else {
             if (i + 1 >= args.size()) throw UsageError(QStringLiteral("%1 needs a value (%2)").arg(name, option->valueName));
             values_[name] = args[++i];
+            repeated_[name] << values_[name];
         }
     }
 }
@@ -37,6 +39,12 @@ QString CliArgs::value(const QString& name, const QString& fallback) const
 {
     const auto it = values_.find(name);
     return it == values_.end() ? fallback : it->second;
+}
+
+QStringList CliArgs::values(const QString& name) const
+{
+    const auto it = repeated_.find(name);
+    return it == repeated_.end() ? QStringList() : it->second;
 }
 
 int CliArgs::intValue(const QString& name, int fallback, int min, int max) const

@@ -29,6 +29,8 @@ public:
     bool helpRequested() const { return help_; }
     bool has(const QString& name) const { return values_.count(name) > 0; }
     QString value(const QString& name, const QString& fallback = {}) const;
+    // Every value an option was given, in order, for options that may be repeated.
+    QStringList values(const QString& name) const;
     const QStringList& positional() const { return positional_; }
 
     // Typed values; a malformed number is a UsageError naming the option.
@@ -39,6 +41,7 @@ public:
 
 private:
     std::map<QString, QString> values_;
+    std::map<QString, QStringList> repeated_;
     QStringList positional_;
     bool help_ = false;
 };

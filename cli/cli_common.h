@@ -32,9 +32,11 @@ private:
 // The subcommands; each returns an exit code and throws UsageError or CorvaneError.
 int runMosaic(CliContext& ctx, const QStringList& args);
 int runLibrary(CliContext& ctx, const QStringList& args);
+int runLibraryCapture(CliContext& ctx, const QStringList& args);
 int runRender(CliContext& ctx, const QStringList& args);
 int runWorkplan(CliContext& ctx, const QStringList& args);
 int runCounts(CliContext& ctx, const QStringList& args);
+int runShortage(CliContext& ctx, const QStringList& args);
 int runRobot(CliContext& ctx, const QStringList& args);
 int runCards(CliContext& ctx, const QStringList& args);
 int runPacks(CliContext& ctx, const QStringList& args);

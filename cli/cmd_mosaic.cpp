@@ -2,8 +2,8 @@
 #include "cli/cli_common.h"
 
 #include "content/first_run.h"
-#include "core/crop_frame.h"
-#include "core/errors.h"
+#include "imaging/crop_frame.h"
+#include "base/errors.h"
 #include "core/mosaic_creation.h"
 #include "core/mosaic_quality.h"
 #include "core/picture_files.h"
@@ -46,6 +46,8 @@ const std::vector<OptionSpec> kOptions = {
     {"--use-all-tiles", "", "place every library tile once before the search"},
     {"--match", "signature|look", "match caps by their signature (default) or by their look from afar"},
     {"--dither-spread", "design|open", "dither right and down (default) or to all unfilled neighbours"},
+    {"--stock", "", "use my stock: each counted cap at most as often as stock.csv says, caps not counted left out"},
+    {"--fill-rest", "", "with --stock: cells the stock cannot fill take caps not counted"},
     {"--rgb-only", "", "match colours by rgb only"},
     {"--lab-weight", "F", "weight of lightness (0.5..5)"},
     {"--rgb-weight", "F", "weight of colour (0.5..5)"},
@@ -57,6 +59,7 @@ const std::vector<OptionSpec> kOptions = {
     {"--project", "DIR", "also save a complete project folder"},
     {"--out", "FILE", "the mosaic picture (.jpg, .png or .bmp)"},
     {"--view", "VIEW", "what the picture shows: " + viewNamesHelp() + " (default tile-pic)"},
+    {"--threads", "N", "threads drawing and writing the picture (default: one per processor)"},
 };
 
 QImage loadPicture(CliContext& ctx, const CliArgs& a, QString& source)
@@ -119,6 +122,9 @@ void readOptions(const CliArgs& a, CreationInput& in)
     o.LimitRepeatRadius = a.has("--repeat-radius");
     o.RepeatRadius = a.intValue("--repeat-radius", 1, 0, 100);
     o.UseAllTiles = a.has("--use-all-tiles");
+    in.useStock = a.has("--stock");
+    in.fillRestFromUncounted = a.has("--fill-rest");
+    if (in.fillRestFromUncounted && !in.useStock) throw UsageError(QStringLiteral("--fill-rest goes with --stock"));
     o.DiffRgbOnly = a.has("--rgb-only");
     o.DiffLabWeight = static_cast<float>(a.doubleValue("--lab-weight", o.DiffLabWeight, 0.5, 5));
     o.DiffRgbWeight = static_cast<float>(a.doubleValue("--rgb-weight", o.DiffRgbWeight, 0.5, 5));
@@ -167,6 +173,24 @@ void chooseLibraryAndPattern(CliContext& ctx, const CliArgs& a, CreationInput& i
     in.size.tileShape = st.mproject->patterncfg.CellGroup[0][0].Shape;
 }
 
+// How the stock went: the pieces, the cells left empty and why, the cells that took caps not counted.
+void reportStock(CliContext& ctx, const CreationInput& in)
+{
+    CoreState& st = ctx.state();
+    const TileStock& stock = st.stockLimits.stock;
+    const StockShortfall shortfall = MeasureStockShortfall(*st.mproject, *st.mtilelib, stock, st.RenderOption);
+    int uncounted = 0;
+    st.mproject->forEachCell([&](const TCell& c) { uncounted += c.TileID >= 0 && stock.countOfTile(*st.mtilelib, c.TileID) < 0; });
+    ctx.result[QStringLiteral("stock")] = QJsonObject{{"pieces", shortfall.pieces},
+                                                      {"cells", shortfall.cells},
+                                                      {"emptyCells", shortfall.emptyCells},
+                                                      {"cellsWithUncountedCaps", uncounted}};
+    if (uncounted > 0) ctx.say(QStringLiteral("%1 cells took caps not counted.").arg(uncounted));
+    if (shortfall.any())
+        ctx.say(shortfall.message() + (in.fillRestFromUncounted ? QStringLiteral(".")
+                                                                : QStringLiteral(" (--fill-rest fills them from caps not counted).")));
+}
+
 } // namespace
 
 int runMosaic(CliContext& ctx, const QStringList& args)
@@ -202,25 +226,33 @@ int runMosaic(CliContext& ctx, const QStringList& args)
         if (c[2] <= 0 || c[3] <= 0) throw UsageError(QStringLiteral("--crop needs a positive width and height"));
         in.cropInPicture = {float(c[0]), float(c[1]), float(c[0] + c[2]), float(c[1] + c[3])};
     } else {
-        FitBitmap(st.mi_org, st.mi_Zoom, kCropViewWidth, kCropViewHeight);
-        const TRectF frame = AutoCropRect(st.mi_Zoom.width(), st.mi_Zoom.height(), st.mproject->cfg.WidthPx, st.mproject->cfg.HeightPx);
-        in.cropInPicture = CropRectInPicture(frame, st.mi_org.width(), st.mi_Zoom.width());
+        QImage fitted;
+        FitBitmap(st.mi_org, fitted, kCropViewWidth, kCropViewHeight);
+        const TRectF frame = AutoCropRect(fitted.width(), fitted.height(), st.mproject->cfg.WidthPx, st.mproject->cfg.HeightPx);
+        in.cropInPicture = CropRectInPicture(frame, st.mi_org.width(), fitted.width());
     }
     const qint64 loadMs = watch.elapsed();
 
     ctx.progress.stage(QStringLiteral("Making the mosaic"));
     ImagePictureTarget mainPicture;
-    const CreationTimes times = CreateMosaic(st, in, mainPicture, ctx.progress);
+    // One thread draws and writes on the caller's thread alone; more add that many helpers.
+    const int threads = a.intValue("--threads", 0, 0, 64);
+    FinalRenderTuning tuning;
+    PictureEncoding encoding;
+    if (threads > 0) tuning.workers = encoding.workers = threads == 1 ? 0 : threads;
+    const CreationTimes times = CreateMosaic(st, in, mainPicture, ctx.progress, tuning);
     ctx.progress.finish();
     // The quality summary, as `corvane-cli quality` reports it for the saved project.
+    watch.restart();
     const MosaicQuality quality = MeasureMosaicQuality(st, ctx.progress);
-    ctx.progress.finish();
+    const qint64 qualityMs = watch.elapsed();
     if (viewMode != kDrawTilePhotos) {
         NullProgress none;
         RenderContext view = renderContextOf(st);
         view.cellErrors = &quality.cellErrors;
         RenderView(view, viewMode, mainPicture, st.mproject->cfg.PreviewScale, none);
     }
+    ctx.progress.finish();
 
     int cells = 0, filled = 0;
     QSet<int> used;
@@ -237,6 +269,8 @@ int runMosaic(CliContext& ctx, const QStringList& args)
     ms[QStringLiteral("readColors")] = times.readColors;
     ms[QStringLiteral("search")] = times.search;
     ms[QStringLiteral("searchAndDraw")] = times.draw;
+    ms[QStringLiteral("render")] = times.draw - times.readColors - times.search;
+    ms[QStringLiteral("quality")] = qualityMs;
     ctx.result[QStringLiteral("milliseconds")] = ms;
     ctx.result[QStringLiteral("cells")] = cells;
     ctx.result[QStringLiteral("filledCells")] = filled;
@@ -247,7 +281,12 @@ int runMosaic(CliContext& ctx, const QStringList& args)
 
     if (a.has("--out")) {
         const QString out = QFileInfo(a.value("--out")).absoluteFilePath();
-        SavePicture(mainPicture.bitmap(), out);
+        ctx.progress.stage(QStringLiteral("Writing the picture"));
+        watch.restart();
+        SavePicture(mainPicture.bitmap(), out, ctx.progress, encoding);
+        ctx.progress.finish();
+        ms[QStringLiteral("encode")] = watch.elapsed();
+        ctx.result[QStringLiteral("milliseconds")] = ms;
         ctx.addFile(out);
         ctx.say(QStringLiteral("Mosaic picture: %1").arg(out));
     }
@@ -259,5 +298,6 @@ int runMosaic(CliContext& ctx, const QStringList& args)
     }
     ctx.say(QStringLiteral("%1 of %2 cells filled with %3 different tiles.").arg(filled).arg(cells).arg(used.size()));
     ctx.say(QualityReportLines(quality).first());
+    if (in.useStock) reportStock(ctx, in);
     return kExitOk;
 }

@@ -6,7 +6,7 @@
 #include "content/dlc_list.h"
 #include "content/dlc_manager.h"
 #include "content/ini_file.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "tilelib/tile_library.h"
 
 #include <QDir>

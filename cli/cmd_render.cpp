@@ -2,7 +2,7 @@
 #include "cli/cli_common.h"
 #include "cli/cli_project.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/mosaic_quality.h"
 #include "core/picture_files.h"
 #include "core/project_files.h"

@@ -2,7 +2,7 @@
 #include "cli/cli_common.h"
 #include "cli/cli_project.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/render_context.h"
 #include "outputs/work_plan.h"
 #include "outputs/work_plan_pages.h"

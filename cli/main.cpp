@@ -1,7 +1,7 @@
 // corvane-cli: the mosaic tools without a window, for batch work, scripts and servers.
 #include "cli/cli_common.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,10 +20,11 @@ void printUsage()
                 "  render    draw a saved project folder\n"
                 "  workplan  a saved project's work-plan pages (pictures and PDF)\n"
                 "  counts    how many pieces of each tile a saved project needs\n"
+                "  shortage  the caps a project made with --stock is short of: a buy list\n"
                 "  robot     pick-and-place robot code for one page of a saved project\n"
                 "  cards     guide cards of a saved project's tiles\n"
                 "  quality   how closely a saved project's mosaic follows its picture\n"
-                "  library   create a tile library, add photos to it, show it\n"
+                "  library   create a tile library, add photos to it, show it and your stock of it\n"
                 "  packs     list, install and make content packs (libraries, patterns)\n\n"
                 "Every command takes --json (one JSON object on stdout). Exit codes: 0 done,\n"
                 "1 failed (the error is printed on stderr), 2 wrong usage.\n");
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
         else if (command == QLatin1String("render")) code = runRender(ctx, rest);
         else if (command == QLatin1String("workplan")) code = runWorkplan(ctx, rest);
         else if (command == QLatin1String("counts")) code = runCounts(ctx, rest);
+        else if (command == QLatin1String("shortage")) code = runShortage(ctx, rest);
         else if (command == QLatin1String("robot")) code = runRobot(ctx, rest);
         else if (command == QLatin1String("cards")) code = runCards(ctx, rest);
         else if (command == QLatin1String("library")) code = runLibrary(ctx, rest);

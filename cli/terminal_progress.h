@@ -1,7 +1,7 @@
 // A progress bar on stderr for long steps, drawn only when stderr is a terminal.
 #pragma once
 
-#include "core/progress.h"
+#include "base/progress.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,17 +1,23 @@
 #include "content/archive_extract.h"
 
-#include "core/errors.h"
-#include "core/progress.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
+#include "base/paths.h"
+#include "base/progress.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,6 +54,30 @@ QString entryName(zip_t* z, zip_uint64_t i, const QString& archivePath)
     return QString::fromUtf8(name);
 }
 
+// Moves every file below `from` to the same place below `to`, creating folders and replacing files
+// (a rename within one file system: each file appears whole).
+void moveInto(const QString& from, const QString& to)
+{
+    const QDir source(from);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList folders, files;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        (it.fileInfo().isDir() ? folders : files) << source.relativeFilePath(path);
+    }
+    folders.sort();  // parents before their children
+    for (const QString& rel : folders)
+        if (!QDir().mkpath(joinPath(to, rel))) throwFileError(joinPath(to, rel), QStringLiteral("the folder cannot be created"));
+    for (const QString& rel : files) {
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(source.filePath(rel)).toStdString(),
+                                QFile::encodeName(joinPath(to, rel)).toStdString(), error);
+        if (error)
+            throwFileError(joinPath(to, rel), QStringLiteral("the unpacked file cannot be moved into place (%1)")
+                                                  .arg(QString::fromStdString(error.message())));
+    }
+}
+
 } // namespace
 
 bool IsSafeEntryName(const QString& entryName)
@@ -69,23 +99,62 @@ QStringList ArchiveEntries(const QString& archivePath)
     return names;
 }
 
+qint64 DefaultExtractionLimit(qint64 archiveSize, qint64 freeSpace)
+{
+    qint64 limit = std::min(std::max(kExtractionRatio * std::max<qint64>(archiveSize, 0), kExtractionFloor), kExtractionCap);
+    if (freeSpace >= 0) limit = std::min(limit, freeSpace);
+    return limit;
+}
+
 bool ExtractPackage(const QString& archivePath, const QString& targetFolder, Progress& progress)
+{
+    if (!QFileInfo(archivePath).isFile()) return false;
+    // The free space where the target is or will be: its nearest folder that exists.
+    QString existing = QDir::cleanPath(QDir(targetFolder).absolutePath());
+    while (!QFileInfo(existing).isDir() && QFileInfo(existing).absolutePath() != existing) existing = QFileInfo(existing).absolutePath();
+    return ExtractPackage(archivePath, targetFolder, progress,
+                          DefaultExtractionLimit(QFileInfo(archivePath).size(), QStorageInfo(existing).bytesAvailable()));
+}
+
+bool ExtractPackage(const QString& archivePath, const QString& targetFolder, Progress& progress, qint64 limit)
 {
     if (!QFileInfo(archivePath).isFile()) return false;
     ArchiveHandle z = openArchive(archivePath, ZIP_RDONLY | ZIP_CHECKCONS);
     const zip_int64_t n = zip_get_num_entries(z.get(), 0);
 
-    // Every name is checked before anything is written: a hostile archive leaves no trace.
+    // Every name and size is checked before anything is written: a hostile archive leaves no trace.
     QStringList names;
+    std::vector<qint64> declared;
+    qint64 total = 0;
     for (zip_int64_t i = 0; i < n; ++i) {
         const QString name = entryName(z.get(), static_cast<zip_uint64_t>(i), archivePath);
         if (!IsSafeEntryName(name))
             throwFileError(archivePath, QStringLiteral("entry \"%1\" would be written outside %2").arg(name, targetFolder));
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            throwFileError(archivePath, QStringLiteral("entry \"%1\" has no readable size").arg(name));
+        const qint64 size = st.size > zip_uint64_t(kExtractionCap) ? kExtractionCap + 1 : qint64(st.size);
+        total += size;
+        if (total > limit)
+            throwFileError(archivePath, QStringLiteral("unpacks to more than %1 bytes (entry \"%2\" declares %3): an "
+                                                       "archive may unpack to 20 times its size, at most 4 GiB and the "
+                                                       "free space of %4")
+                                            .arg(limit).arg(name).arg(qulonglong(st.size)).arg(targetFolder));
         names << name;
+        declared.push_back(size);
     }
 
-    const QDir target(targetFolder);
-    if (!QDir().mkpath(targetFolder)) throwFileError(targetFolder, QStringLiteral("the folder cannot be created"));
+    // Unpacked beside the target first and moved in when every entry is complete, so a damaged or
+    // lying archive leaves the target as it was.
+    const QString target = QDir::cleanPath(QDir(targetFolder).absolutePath());
+    const QFileInfo targetInfo(target);
+    if (!QDir().mkpath(targetInfo.absolutePath()))
+        throwFileError(targetInfo.absolutePath(), QStringLiteral("the folder cannot be created"));
+    QTemporaryDir staging(joinPath(targetInfo.absolutePath(), QLatin1Char('.') + targetInfo.fileName() + QStringLiteral(".unpacking-XXXXXX")));
+    if (!staging.isValid()) throwFileError(target, QStringLiteral("no folder to unpack into can be made beside it (%1)").arg(staging.errorString()));
+    const QDir stage(staging.path());
+
     progress.setRange(static_cast<int>(n));
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (zip_int64_t i = 0; i < n; ++i) {
@@ -94,39 +163,52 @@ bool ExtractPackage(const QString& archivePath, const QString& targetFolder, Pro
         progress.setLabel(name);
         progress.keepAlive();
 
-        const QString outPath = target.filePath(name);
+        const QString outPath = stage.filePath(name);
         if (name.endsWith(QLatin1Char('/'))) {
-            if (!QDir().mkpath(outPath)) throwFileError(outPath, QStringLiteral("the folder cannot be created"));
+            if (!QDir().mkpath(outPath)) throwFileError(joinPath(target, name), QStringLiteral("the folder cannot be created"));
             continue;
         }
         if (!QDir().mkpath(QFileInfo(outPath).path()))
-            throwFileError(QFileInfo(outPath).path(), QStringLiteral("the folder cannot be created"));
+            throwFileError(joinPath(target, name), QStringLiteral("its folder cannot be created"));
 
         std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(z.get(), static_cast<zip_uint64_t>(i), 0));
         if (!entry)
             throwFileError(archivePath, QStringLiteral("entry \"%1\" cannot be read (%2)")
                                             .arg(name, QString::fromLocal8Bit(zip_strerror(z.get()))));
-        QSaveFile out(outPath);
-        if (!out.open(QIODevice::WriteOnly)) throwFileError(outPath, out.errorString());
+        QFile out(outPath);
+        if (!out.open(QIODevice::WriteOnly)) throwFileError(joinPath(target, name), out.errorString());
+        const qint64 expected = declared[static_cast<size_t>(i)];
+        qint64 produced = 0;
         for (;;) {
             const zip_int64_t got = zip_fread(entry.get(), buffer.data(), static_cast<zip_uint64_t>(buffer.size()));
             if (got < 0)
                 throwFileError(archivePath, QStringLiteral("entry \"%1\" is damaged (%2)")
                                                 .arg(name, QString::fromLocal8Bit(zip_file_strerror(entry.get()))));
             if (got == 0) break;
-            if (out.write(buffer.constData(), got) != got) throwFileError(outPath, out.errorString());
+            produced += got;
+            // The declared size is what the limit was checked against: an entry that yields more lies.
+            if (produced > expected)
+                throwFileError(archivePath, QStringLiteral("entry \"%1\" unpacks to more than the %2 bytes it declares")
+                                                .arg(name).arg(expected));
+            if (out.write(buffer.constData(), got) != got) throwFileError(joinPath(target, name), out.errorString());
         }
-        if (!out.commit()) throwFileError(outPath, out.errorString());
+        if (produced != expected)
+            throwFileError(archivePath, QStringLiteral("entry \"%1\" unpacks to %2 bytes where it declares %3")
+                                            .arg(name).arg(produced).arg(expected));
+        out.close();
+        if (out.error() != QFile::NoError) throwFileError(joinPath(target, name), out.errorString());
     }
+    if (!QDir().mkpath(target)) throwFileError(target, QStringLiteral("the folder cannot be created"));
+    moveInto(staging.path(), target);
     progress.setValue(0);
     return true;
 }
 
 void CreateArchiveFromFolder(const QString& folder, const QString& archivePath, const QString& entryPrefix)
 {
-    const QString temp = archivePath + QStringLiteral(".part");
-    QFile::remove(temp);
-    ArchiveHandle z = openArchive(temp, ZIP_CREATE | ZIP_TRUNCATE);
+    // libzip writes by file name: it fills the partial file the writer renames when complete.
+    AtomicFileWriter out(archivePath);
+    ArchiveHandle z = openArchive(out.partialPath(), ZIP_CREATE | ZIP_TRUNCATE);
     const QDir base(folder);
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -149,6 +231,5 @@ void CreateArchiveFromFolder(const QString& folder, const QString& archivePath, 
     }
     if (zip_close(z.get()) != 0) throwFileError(archivePath, QString::fromLocal8Bit(zip_strerror(z.get())));
     z.release();
-    QFile::remove(archivePath);
-    if (!QFile::rename(temp, archivePath)) throwFileError(archivePath, QStringLiteral("the archive cannot be renamed into place"));
+    out.commit();
 }

@@ -1,6 +1,8 @@
 // HTTP for content packs: probing an address and downloading a file, with progress and a cancel.
-// Requests run in a local event loop on the calling thread, so a window keeps painting and taking
-// clicks while they run and the command-line tool simply waits; both need a QCoreApplication.
+// A request runs on a thread of its own, in that thread's event loop; the calling thread waits for
+// it and meanwhile reports progress and calls Progress::keepAlive(), so a window keeps painting and
+// taking clicks as during any long operation, and no event loop runs nested in the caller's. Both
+// need a QCoreApplication.
 #pragma once
 
 #include <QByteArray>
@@ -14,8 +16,9 @@ inline const QByteArray kDlcUserAgent =
 inline const QByteArray kDlcAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 
 // True when a HEAD request for `url` ends (after redirects) with status 200. Connection failures,
-// error statuses, timeouts and malformed addresses give false.
+// error statuses, timeouts and malformed addresses give false. `progress` is only kept alive.
 bool UrlReachable(const QString& url, int timeoutMs = kHttpTimeoutMs);
+bool UrlReachable(const QString& url, Progress& progress, int timeoutMs = kHttpTimeoutMs);
 
 // GETs `url` (percent-encoded here; existing escapes are kept, redirects followed) into `fileName`,
 // creating its folder. The body is written beside the file and renamed over it only when the
@@ -23,7 +26,8 @@ bool UrlReachable(const QString& url, int timeoutMs = kHttpTimeoutMs);
 // never a partial one. Progress: setRange(expected bytes, or 0 when unknown) at the start, then
 // setValue and setLabel(bytes so far, in decimal) and keepAlive() as data arrives; at the end, in
 // every case, setValue(0) and setLabel("-/-"). Progress::cancelled() is asked as data arrives and
-// every 100 ms; a cancel stops the transfer. A body longer than `maxBytes` (-1: no limit) is
-// refused. Returns false on any failure, with the reason ("<url>: <what went wrong>") in `why`.
-bool DownloadFile(const QString& url, const QString& fileName, Progress& progress, QString* why = nullptr,
-                  qint64 maxBytes = -1, int timeoutMs = kHttpTimeoutMs);
+// at least every 100 ms; a cancel stops the transfer. A body longer than `maxBytes` (-1: no limit)
+// is refused. Throws CorvaneError "<url>: <what went wrong>" on any failure (a file that cannot be
+// written is named instead).
+void DownloadFile(const QString& url, const QString& fileName, Progress& progress, qint64 maxBytes = -1,
+                  int timeoutMs = kHttpTimeoutMs);

@@ -3,10 +3,12 @@
 #include "content/archive_extract.h"
 #include "content/dlc_list.h"
 #include "core/core_state.h"
-#include "core/errors.h"
-#include "core/progress.h"
+#include "base/errors.h"
+#include "base/progress.h"
+#include "base/folder_paths.h"
 
 #include <QDir>
+
 
 namespace {
 
@@ -33,13 +35,6 @@ private:
     int entries_ = 0;
 };
 
-bool isInside(const QString& folder, const QString& parent)
-{
-    const QString f = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString p = QDir::cleanPath(QDir(parent).absolutePath());
-    return f == p || f.startsWith(p + QLatin1Char('/'));
-}
-
 } // namespace
 
 bool InstallPack(const QString& archive, const QString& targetFolder, Progress& progress)
@@ -60,12 +55,25 @@ bool InstallPack(const QString& archive, const QString& targetFolder, Progress& 
     return unpacked;
 }
 
-bool InstallDlcItem(const TdlcItem& item, const CorePaths& paths, Progress& progress)
+void CheckPackPlaces(const TdlcItem& item, const CorePaths& paths)
 {
     const QString listFile = joinPath(paths.UserDLCPath, kDlcListName);
     if (!item.usable())
         throwFileError(listFile, QStringLiteral("pack \"%1\" is refused: %2").arg(item.name, item.refusal));
-    if (!isInside(item.targetpath, paths.UserPath) || !isInside(item.LocalFile, paths.UserDLCPath))
+    if (!IsInsideFolder(item.targetpath, paths.UserPath) || !IsInsideFolder(item.LocalFile, paths.UserDLCPath))
         throwFileError(listFile, QStringLiteral("pack \"%1\" would be written outside %2").arg(item.name, paths.UserPath));
+    const QString archive = QDir::cleanPath(QDir(item.LocalFile).absolutePath());
+    const QString dlcFolder = QDir::cleanPath(QDir(paths.UserDLCPath).absolutePath());
+    for (const QString& list : {kDlcListName, kDlcListTempName})
+        if (archive == dlcFolder || archive.compare(joinPath(dlcFolder, list), Qt::CaseInsensitive) == 0)
+            throwFileError(listFile, QStringLiteral("pack \"%1\" would be stored over the pack list").arg(item.name));
+    const QString into = QDir::cleanPath(QDir(item.targetpath).absolutePath());
+    if (into == QDir::cleanPath(QDir(paths.UserPath).absolutePath()) || IsInsideFolder(into, dlcFolder))
+        throwFileError(listFile, QStringLiteral("pack \"%1\" would be unpacked over %2").arg(item.name, into));
+}
+
+bool InstallDlcItem(const TdlcItem& item, const CorePaths& paths, Progress& progress)
+{
+    CheckPackPlaces(item, paths);
     return InstallPack(item.LocalFile, item.targetpath, progress);
 }

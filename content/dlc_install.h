@@ -15,6 +15,12 @@ struct TdlcItem;
 // folder: then nothing is written at all.
 bool InstallPack(const QString& archive, const QString& targetFolder, Progress& progress);
 
+// Throws CorvaneError naming the pack list when a pack is refused or its places are not where a
+// pack may be written: the archive inside UserDLCPath and neither that folder nor a list file,
+// the target inside UserPath but neither UserPath itself nor in the pack folder. Checked once more
+// before a download or an installation, for packs that did not come from ReadDlcList.
+void CheckPackPlaces(const TdlcItem& item, const CorePaths& paths);
+
 // InstallPack of a listed pack, its archive into its target folder, after checking once more that
 // the pack is usable and that the target folder lies inside `paths.UserPath`. Throws CorvaneError
 // saying why a pack is refused (nothing is written then) and whatever InstallPack throws.

@@ -3,8 +3,10 @@
 #include "content/archive_extract.h"
 #include "content/ini_file.h"
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/folder_paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -54,16 +56,45 @@ QString PackUrl(const QString& server, const QString& content)
 
 QString RemoteListUrl(const QString& server) { return PackUrl(server, kRemoteListName); }
 
-QString DlcRefusal(const QString& content, const QString& target)
+QString DlcRefusal(const QString& content, const QString& target, const QString& userPath, const QString& dlcPath)
 {
     if (content.isEmpty()) return QStringLiteral("the pack names no archive (content is empty)");
     const QString last = content.section(QLatin1Char('/'), -1);
     if (!IsSafeEntryName(content) || last.isEmpty() || last == QLatin1String("."))
         return QStringLiteral("content \"%1\" is not a file name inside the pack folder").arg(content);
-    if (content.compare(kDlcListName, Qt::CaseInsensitive) == 0 || content.compare(kDlcListTempName, Qt::CaseInsensitive) == 0)
-        return QStringLiteral("content \"%1\" would replace the pack list").arg(content);
+    // Spellings differ ("./dlc.lst", "a/./dlc.lst"); the places they resolve to are compared.
+    const QString dlcFolder = QDir::cleanPath(dlcPath);
+    const QString local = QDir::cleanPath(dlcFolder + QLatin1Char('/') + content);
+    if (local == dlcFolder || !IsInsideFolder(local, dlcFolder))
+        return QStringLiteral("content \"%1\" is not a file name inside the pack folder").arg(content);
+    for (const QString& list : {kDlcListName, kDlcListTempName})
+        if (local.compare(joinPath(dlcFolder, list), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("content \"%1\" would replace the pack list").arg(content);
+
     if (target.isEmpty()) return QStringLiteral("the pack names no folder to unpack into (target is empty)");
     if (!IsSafeEntryName(target)) return QStringLiteral("target \"%1\" leaves the user's data folder").arg(target);
+    const QString userFolder = QDir::cleanPath(userPath);
+    const QString into = QDir::cleanPath(userFolder + QLatin1Char('/') + target);
+    if (!IsInsideFolder(into, userFolder)) return QStringLiteral("target \"%1\" leaves the user's data folder").arg(target);
+    if (into == userFolder)
+        return QStringLiteral("target \"%1\" is the user's data folder itself, not a folder inside it").arg(target);
+    if (QString(into + QLatin1Char('/')).startsWith(dlcFolder + QLatin1Char('/'), Qt::CaseInsensitive))
+        return QStringLiteral("target \"%1\" lies in the pack folder, beside the pack list").arg(target);
+    return {};
+}
+
+QString DlcRefusal(const QString& content, const QString& target)
+{
+    // The folders as CorePaths lays them out: the pack folder "DLCs" inside the user's data folder.
+    return DlcRefusal(content, target, QStringLiteral("/user"), QStringLiteral("/user/DLCs"));
+}
+
+QString DlcSizeRefusal(const QString& sizeText)
+{
+    bool ok = false;
+    const qint64 size = sizeText.toLongLong(&ok, 10);
+    if (!ok || size < 1 || size > kMaxPackSize)
+        return QStringLiteral("size \"%1\" is not a number of bytes from 1 to %2").arg(sizeText).arg(kMaxPackSize);
     return {};
 }
 
@@ -80,7 +111,9 @@ Tdlc ReadDlcList(const IniFile& list, const QString& server, const CorePaths& pa
         item.content = list.value(section, QStringLiteral("content"), QStringLiteral("NA"));
         item.size = list.intValue(section, QStringLiteral("size"), 0);
         item.target = list.value(section, QStringLiteral("target"), QStringLiteral("OTHER"));
-        item.refusal = DlcRefusal(item.content, item.target);
+        item.refusal = DlcRefusal(item.content, item.target, paths.UserPath, paths.UserDLCPath);
+        // The size is the download's limit: without a sound one the pack is not fetched at all.
+        if (item.usable()) item.refusal = DlcSizeRefusal(list.value(section, QStringLiteral("size"), QStringLiteral("0")));
         // A refused pack keeps no paths, so nothing can be fetched or written for it by mistake.
         if (!item.usable()) continue;
         item.url = PackUrl(server, item.content);

@@ -11,6 +11,7 @@ struct CorePaths;
 class IniFile;
 
 inline constexpr int kDlcCapacity = 101;  // packs held; a longer list is read up to this count
+inline constexpr qint64 kMaxPackSize = (qint64(1) << 31) - 1;  // bytes an archive may have (below 2 GiB)
 inline const QString kDlcListName = QStringLiteral("dlc.lst");
 inline const QString kDlcListTempName = QStringLiteral("dlc.lst.tmp");
 inline const QString kRemoteListName = QStringLiteral("cld.txt");
@@ -48,14 +49,24 @@ bool ContentServerIsSet();
 QString RemoteListUrl(const QString& server);
 QString PackUrl(const QString& server, const QString& content);
 
-// Why a pack's content and target values cannot be used, or "" when they can: the content must be a
-// relative file name below the pack folder (no "..", not absolute, not one of the list files), the
-// target a relative folder below the user's data folder.
+// Why a pack's content and target values cannot be used, or "" when they can. Both are resolved
+// (".", "//" steps) and the places compared, not the spellings: the content must be a relative file
+// name below the pack folder `dlcPath` (no "..", not absolute, not the folder itself, not one of the
+// list files in any spelling or letter case); the target a relative folder below `userPath`, not
+// `userPath` itself and not in or below the pack folder (its archives could replace the list).
+QString DlcRefusal(const QString& content, const QString& target, const QString& userPath, const QString& dlcPath);
+// The same for the folders as the program lays them out (the pack folder "DLCs" in the data folder),
+// for a list made away from any user's folder.
 QString DlcRefusal(const QString& content, const QString& target);
+// Why a pack's "size" text cannot be its download limit: not a decimal number from 1 to
+// kMaxPackSize. "" when it can.
+QString DlcSizeRefusal(const QString& sizeText);
 
 // The packs of a parsed list: "Main"/"Count" items (at most kDlcCapacity; a negative count reads
 // none) from sections "Item0", "Item1"..., with the defaults "NA" (name, content), 0 (size) and
-// "OTHER" (target). `server` "" leaves the urls empty. `listed` receives the list's own count.
+// "OTHER" (target). A pack refused by DlcRefusal or DlcSizeRefusal (a missing size included) keeps
+// the reason in `refusal` and no url or path. `server` "" leaves the urls empty. `listed` receives
+// the list's own count.
 Tdlc ReadDlcList(const IniFile& list, const QString& server, const CorePaths& paths, qint64* listed = nullptr);
 // "Main"/"ver" of a parsed list, 0 when missing.
 qint64 DlcListVersion(const IniFile& list);

@@ -4,12 +4,12 @@
 #include "content/dlc_install.h"
 #include "content/ini_file.h"
 #include "core/core_state.h"
-#include "core/errors.h"
-#include "core/progress.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
+#include "base/progress.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <optional>
 
 namespace {
@@ -38,23 +38,16 @@ RemoteList fetchRemoteList(const QString& server, const QString& tempFile, bool 
         return {};
     }
     const QString url = RemoteListUrl(server);
-    QString why;
-    if (UrlReachable(url)) {
-        if (DownloadFile(url, tempFile, progress, &why, IniFile::kMaxBytes)) return {true, readList(tempFile, tell)};
-        tell(kMsgDownloadFailed + QLatin1Char('\n') + why);
+    if (UrlReachable(url, progress)) {
+        try {
+            DownloadFile(url, tempFile, progress, IniFile::kMaxBytes);
+            return {true, readList(tempFile, tell)};
+        } catch (const CorvaneError& e) {
+            tell(kMsgDownloadFailed + QLatin1Char('\n') + e.message());
+        }
     }
     tell(hasLocal ? kMsgLocalOnly : kMsgNoList);
     return {};
-}
-
-void copyList(const QString& from, const QString& to)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) throwFileError(from, in.errorString());
-    const QByteArray bytes = in.readAll();
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throwFileError(to, out.errorString());
 }
 
 } // namespace
@@ -77,7 +70,7 @@ DlcListLoad LoadDlcList(const QString& server, const CorePaths& paths, Progress&
                 // An unreadable local list is older than any list the server sends.
             }
         }
-        if (!hasLocal || localVersion < DlcListVersion(*remote)) copyList(tempFile, listFile);
+        if (!hasLocal || localVersion < DlcListVersion(*remote)) CopyFileAtomically(tempFile, listFile);
     } else if (!hasLocal) {
         // A server's text that is no pack list gives an empty list; no list at all changes nothing.
         result.shown = fetched.arrived;
@@ -106,6 +99,7 @@ DlcInstallResult DownloadAndInstallPack(const TdlcItem& item, const CorePaths& p
     if (!item.usable())
         throwFileError(joinPath(paths.UserDLCPath, kDlcListName),
                        QStringLiteral("pack \"%1\" is refused: %2; nothing was downloaded").arg(item.name, item.refusal));
+    CheckPackPlaces(item, paths);
     DlcInstallResult result;
     if (PackPresent(item.LocalFile, item.size)) {
         result.alreadyDownloaded = true;
@@ -113,8 +107,11 @@ DlcInstallResult DownloadAndInstallPack(const TdlcItem& item, const CorePaths& p
     } else if (item.url.isEmpty()) {
         tell(kMsgDownloadFailed + QStringLiteral("\nNo DLC server address is set (CORVANE_CONTENT_URL)."));
     } else {
-        QString why;
-        if (!DownloadFile(item.url, item.LocalFile, progress, &why, item.size)) tell(kMsgDownloadFailed + QLatin1Char('\n') + why);
+        try {
+            DownloadFile(item.url, item.LocalFile, progress, item.size);
+        } catch (const CorvaneError& e) {
+            tell(kMsgDownloadFailed + QLatin1Char('\n') + e.message());
+        }
     }
     progress.setValue(0);
     progress.setLabel(QStringLiteral("Done"));

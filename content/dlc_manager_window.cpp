@@ -2,7 +2,6 @@
 
 #include "app/app_context.h"
 #include "app/main_window.h"
-#include "app/new_project_wizard.h"
 #include "content/dlc_download.h"
 #include "content/dlc_manager.h"
 
@@ -104,7 +103,6 @@ DownloaderWindow::DownloaderWindow(AppContext& ctx, QWidget* parent) : QWidget(p
     });
     connect(ButtonDownload, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { downloadSelected(); }); });
     connect(ButtonExit, &QPushButton::clicked, this, &DownloaderWindow::exitWindow);
-    ctx_.hooks.showContentPacks = [this] { showAndLoad(); };
 }
 
 DownloaderWindow::~DownloaderWindow()
@@ -145,10 +143,12 @@ void DownloaderWindow::selectEntry(int row)
     lb_dlc_localname->setText(item.usable() ? item.LocalFile : item.refusal);
     const qint64 size = LocalFileSize(item.LocalFile);
     lb_dlc_size->setText(size >= 0 ? QString::number(size) : QStringLiteral("Unavailable"));
-    // The probe runs an event loop; the list stays still meanwhile so no second probe nests in it.
+    // The window handles events while the probe waits; the list stays still meanwhile so no second
+    // probe starts under it.
     {
         Transfer probe(*this);
-        lb_access->setText(UrlReachable(item.url) ? QStringLiteral("Available") : QStringLiteral("Unavailable "));
+        WindowProgress alive(nullptr);
+        lb_access->setText(UrlReachable(item.url, alive) ? QStringLiteral("Available") : QStringLiteral("Unavailable "));
     }
     lb_progress->setText(item.url);
     lb_remotesize->setText(QString::number(item.size));
@@ -162,9 +162,7 @@ void DownloaderWindow::downloadSelected()
     const CommandLock::Hold hold(ctx_.commands);
     Transfer transfer(*this);
     // The new libraries and patterns are in the wizard's lists before the user is told so.
-    const auto refill = [this] {
-        if (NewProjectWizard* wizard = ctx_.windows.fnewprojectADV) wizard->InitWizardLists();
-    };
+    const auto refill = [this] { emit contentInstalled(); };
     const DlcInstallResult done =
         DownloadAndInstallPack(item, ctx_.state.paths, transfer, [this](const QString& m) { ctx_.messages.information(m); }, refill);
     if (QListWidgetItem* line = ListBox1->item(row)) line->setText(done.line);

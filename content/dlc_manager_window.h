@@ -22,8 +22,8 @@ public:
         QStringLiteral("DLC list    (Caution, All DLC is FREE, We do not provide In-App Purchase!)");
     inline static const QString kDownloadCaption = QStringLiteral("Download Selected Package and Install It.");
 
-    // A window of the main window `parent`, 639 x 409 and not resizable; sets ctx.windows.Fdownloader,
-    // the start screen's content-pack hook, and adds the download button to the project commands.
+    // A window of the main window `parent`, 639 x 409 and not resizable; sets ctx.windows.Fdownloader
+    // and adds the download button to the project commands.
     DownloaderWindow(AppContext& ctx, QWidget* parent);
     ~DownloaderWindow() override;
 
@@ -36,7 +36,7 @@ public:
     // Shows the local file, local size, remote access and size of list entry `row`.
     void selectEntry(int row);
     // "Download Selected Package and Install It.": downloads the selected pack unless present,
-    // installs it and refills the wizard's lists. Nothing happens without a selection.
+    // installs it and announces it (contentInstalled: the wizard's lists are refilled). Nothing happens without a selection.
     void downloadSelected();
     // "Exit": closes the window; a running transfer is cancelled first.
     void exitWindow();
@@ -53,6 +53,10 @@ public:
     QLabel* lb_progress;
     QPushButton* ButtonDownload;
     QPushButton* ButtonExit;
+
+signals:
+    // New libraries or patterns were installed, before the user is told so.
+    void contentInstalled();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,12 +2,12 @@
 
 #include "content/archive_extract.h"
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -21,9 +21,7 @@ void writeResource(const ResourceReader& resources, const QString& name, const Q
 {
     const QByteArray bytes = resources(name);
     if (bytes.isEmpty()) throwFileError(path, QStringLiteral("the embedded content \"%1\" is missing from the program").arg(name));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throwFileError(path, out.errorString());
+    WriteFileAtomically(path, bytes);
 }
 
 } // namespace

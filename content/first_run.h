@@ -1,7 +1,7 @@
 // Installing the embedded patterns and default cap library into the user's folders on first run.
 #pragma once
 
-#include "core/progress.h"
+#include "base/progress.h"
 
 #include <QByteArray>
 #include <QString>

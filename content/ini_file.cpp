@@ -1,9 +1,9 @@
 #include "content/ini_file.h"
 
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <utility>
@@ -14,6 +14,15 @@ QString unquote(const QString& value)
 {
     if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
         return value.mid(1, value.size() - 2);
+    return value;
+}
+
+// The text a value is written as: reading trims the blanks around a value and removes one pair of
+// quotes, so a value with blanks at either end, or one that is itself quoted, is written quoted.
+QString written(const QString& value)
+{
+    const bool quoted = value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'));
+    if (value != value.trimmed() || quoted) return QLatin1Char('"') + value + QLatin1Char('"');
     return value;
 }
 
@@ -97,6 +106,10 @@ qint64 IniFile::intValue(const QString& section, const QString& key, qint64 fall
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value)
 {
+    // One line per value: a line break would end it and start a line of the author's choosing.
+    for (const QString& text : {section, key, value})
+        if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+            throw CorvaneError(QStringLiteral("[%1] %2: a pack list value cannot hold a line break").arg(section, key));
     Section* s = findSection(section);
     if (!s) {
         sections_.append({section, {}});
@@ -116,15 +129,12 @@ QByteArray IniFile::toText() const
     for (const Section& s : sections_) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
         text += QLatin1Char('[') + s.name + QStringLiteral("]\n");
-        for (const Entry& e : s.entries) text += e.key + QLatin1Char('=') + e.value + QLatin1Char('\n');
+        for (const Entry& e : s.entries) text += e.key + QLatin1Char('=') + written(e.value) + QLatin1Char('\n');
     }
     return text.toUtf8();
 }
 
 void IniFile::save(const QString& path) const
 {
-    const QByteArray bytes = toText();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throwFileError(path, out.errorString());
+    WriteFileAtomically(path, toText());
 }

@@ -29,8 +29,10 @@ public:
     bool hasSection(const QString& section) const;
 
     // Sets a value, adding the section (at the end) and the key (at the end of its section) as needed.
+    // Throws CorvaneError when the section, key or value holds a line break.
     void setValue(const QString& section, const QString& key, const QString& value);
-    // The text: sections in order, "key=value" lines, a blank line between sections.
+    // The text: sections in order, "key=value" lines, a blank line between sections. A value with
+    // blanks at either end, or enclosed in quotes itself, is written in quotes, so parse() gives it back.
     QByteArray toText() const;
     // Writes toText() beside `path`, then renames. Throws CorvaneError naming the file.
     void save(const QString& path) const;

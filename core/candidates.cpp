@@ -1,7 +1,7 @@
 #include "core/candidates.h"
 
+#include "base/errors.h"
 #include "core/dither_spread.h"
-#include "core/errors.h"
 #include "core/fast_candidates.h"
 
 #include <cstring>
@@ -134,7 +134,7 @@ ColourError colourError(const TimgColorInfo& source, const TimgColorInfo& tile)
 void GetGoodTileList(const SearchContext& ctx, const TCell& cell, TGoodTileList& gtl, bool bypassAC)
 {
     gtl.clear();
-    const PackedTiles tiles(ctx.lib);
+    const PackedTiles tiles(ctx.lib, ctx.wideVectors);
     uint8_t eligible[kTileSlots];
     for (int t = 0; t < tiles.count(); ++t)
         eligible[t] = ctx.lib.ItemEnable[t] && (bypassAC || TileAvailabilityCheck(ctx, cell, t));
@@ -144,7 +144,7 @@ void GetGoodTileList(const SearchContext& ctx, const TCell& cell, TGoodTileList&
 
 bool TileAvailabilityCheck(const SearchContext& ctx, const TCell& cell, int tileid)
 {
-    if (ctx.opt.LimitMaxCount && heldTile(ctx.lib, tileid).UseCount >= ctx.opt.MaxCount) return false;
+    if (UseLimitReached(ctx, tileid, heldTile(ctx.lib, tileid).UseCount)) return false;
     if (!ctx.opt.LimitRepeatRadius) return true;
     bool repeated = false;
     forEachRepeatNeighbour(ctx, cell, [&](int neighbourTile) { repeated = repeated || neighbourTile == tileid; });

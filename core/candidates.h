@@ -12,7 +12,8 @@
 // rotation id; at most 100 entries. bypassAC skips the usage rules (the tile picker's list).
 void GetGoodTileList(const SearchContext& ctx, const TCell& cell, TGoodTileList& gtl, bool bypassAC);
 
-// Whether the usage rules let tileid go into the cell: the use limit (LimitMaxCount, MaxCount) and
+// Whether the usage rules let tileid go into the cell: the use limits (LimitMaxCount, MaxCount, and
+// the tile's stock limit) and
 // no equal tile within RepeatRadius (LimitRepeatRadius): the clipped square of grid cells around
 // (CellX, CellY) in a grid layout, the addon cells CellAID - R .. CellAID + R in a circle layout.
 bool TileAvailabilityCheck(const SearchContext& ctx, const TCell& cell, int tileid);

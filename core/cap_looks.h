@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/mosaic_project.h"
-#include "core/progress.h"
+#include "base/progress.h"
 #include "imaging/perceptual_color.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "core/cell_drawing.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "patterns/cell_shapes.h"
 
 #include <QFont>

@@ -7,8 +7,8 @@
 // the text routines throw CorvaneError without one rather than abort.
 #pragma once
 
-#include "core/geometry.h"
-#include "core/progress.h"
+#include "base/geometry.h"
+#include "base/progress.h"
 #include "core/render_context.h"
 
 #include <QPointF>

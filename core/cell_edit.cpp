@@ -1,6 +1,6 @@
 #include "core/cell_edit.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QCryptographicHash>
 #include <algorithm>

@@ -1,18 +1,10 @@
 #include "core/core_state.h"
 
-#include "core/errors.h"
-#include "core/good_tile_list.h"
+#include "base/errors.h"
 
 #include <QDir>
 #include <QStandardPaths>
 #include <QtGlobal>
-
-QString joinPath(const QString& folder, const QString& name)
-{
-    if (folder.isEmpty()) return name;
-    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator())) return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
 
 static void makeFolder(const QString& path)
 {
@@ -48,8 +40,6 @@ CoreState::CoreState(const QString& appDir, const QString& userDir)
       mproject(std::make_unique<TMosaicProject>()),
       mtilelib(std::make_unique<TTilelib>()),
       edittilelib(std::make_unique<TTilelib>()),
-      searchTileList(std::make_unique<TGoodTileList>()),
-      cellEditTileList(std::make_unique<TGoodTileList>()),
       RenderOption(DefaultRenderOption())
 {
     random.seedFromClock();

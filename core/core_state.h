@@ -3,9 +3,11 @@
 #pragma once
 
 #include "core/match_settings.h"
+#include "base/paths.h"
 #include "core/mosaic_project.h"
 #include "core/project_types.h"
-#include "core/random.h"
+#include "base/random.h"
+#include "core/stock_search.h"
 #include "tilelib/tile_library.h"
 
 #include <QImage>
@@ -29,12 +31,6 @@ struct CorePaths {
     static CorePaths startup(const QString& appDir, const QString& userDir = {});
 };
 
-// Joins a folder and a name with exactly one separator.
-QString joinPath(const QString& folder, const QString& name);
-
-// Which search list a caller fills; TGoodTileList is defined with the candidate lists.
-class TGoodTileList;
-
 struct CoreState {
     // Seeds the generator from the clock, computes the paths and creates the user's folders,
     // then the project, the two libraries and the empty bitmaps.
@@ -46,10 +42,7 @@ struct CoreState {
     std::unique_ptr<TMosaicProject> mproject;
     std::unique_ptr<TTilelib> mtilelib;     // the current project's library
     std::unique_ptr<TTilelib> edittilelib;  // the library windows' working library
-    std::unique_ptr<TGoodTileList> searchTileList;
-    std::unique_ptr<TGoodTileList> cellEditTileList;
     QImage mi_org;       // main picture as loaded
-    QImage mi_Zoom;      // the wizard's display copy
     QImage mi_crop;      // framed part at half the preview-canvas resolution; cells sample it
     double mi_cropScale = 0;  // width of mi_crop / WidthPx
     QImage overviewBmp;
@@ -60,6 +53,8 @@ struct CoreState {
     bool FillEmptyCells = false;
     // How the search matches caps and spreads errors; kept beside the project file, not in it.
     MatchSettings Matching;
+    // Whether the current mosaic was made within the builder's stock, and that stock: editing
+    // marks the caps it has no pieces left of, and saving the project keeps it beside the project.
+    StockLimits stockLimits;
     TWorkplanCfg WorkplanCfg;
-    float mainformScreenScale = 1.0f;
 };

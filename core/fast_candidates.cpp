@@ -50,8 +50,9 @@ CellProbe makeCellProbe(const TimgColorInfo& signature)
     return p;
 }
 
-PackedTiles::PackedTiles(const TTilelib& lib)
-    : count_(std::clamp(lib.Count, 0, kTileSlots)),
+PackedTiles::PackedTiles(const TTilelib& lib, bool wideVectors)
+    : wide_(wideVectors && wideVectorsAvailable()),
+      count_(std::clamp(lib.Count, 0, kTileSlots)),
       paddedCount_((count_ + 7) / 8 * 8),
       values_(static_cast<size_t>(count_) * kRotations * kPackedLength, 0),
       selfTerms_(static_cast<size_t>(count_) * kRotations),
@@ -104,7 +105,7 @@ PackedTiles::PackedTiles(const TTilelib& lib)
 void PackedTiles::differences(const CellProbe& probe, int t, int diff[kRotations]) const
 {
     int32_t crossTerms[kRotations];
-    packedDots(probe.weighted, &values_[slot(t, 0) * kPackedLength], crossTerms);
+    packedDots(wide_, probe.weighted, &values_[slot(t, 0) * kPackedLength], crossTerms);
     for (int k = 0; k < kRotations; ++k)
         diff[k] = static_cast<int>(probe.selfTerm + selfTerms_[slot(t, k)] - 2 * int64_t(crossTerms[k]));
 }
@@ -112,13 +113,13 @@ void PackedTiles::differences(const CellProbe& probe, int t, int diff[kRotations
 __attribute__((target_clones("avx2", "default")))
 void PackedTiles::coarseBounds(const CellProbe& probe, float* bounds) const
 {
-    coarseBoxBounds(probe.moments.coarse, coarseMid_.data(), coarseHalf_.data(), paddedCount_, bounds);
+    coarseBoxBounds(wide_, probe.moments.coarse, coarseMid_.data(), coarseHalf_.data(), paddedCount_, bounds);
 }
 
 bool PackedTiles::fineBoundExceeds(const CellProbe& probe, int t, float limit) const
 {
     const FineBoxes& box = fineBoxes_[t];
-    return fineBoxesExceed(probe.moments.fine, box.low, box.high, kTurnGroups, limit);
+    return fineBoxesExceed(wide_, probe.moments.fine, box.low, box.high, kTurnGroups, limit);
 }
 
 int PackedTiles::bestRotation(const CellProbe& probe, int t, int& diff) const

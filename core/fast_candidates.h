@@ -37,7 +37,8 @@ CellProbe makeCellProbe(const TimgColorInfo& signature);
 // The library's signatures must not change while it is in use (use counts and enable flags may).
 class PackedTiles {
 public:
-    explicit PackedTiles(const TTilelib& lib);
+    // wideVectors: rank on the wider vectors when the processor has them (the results are the same).
+    explicit PackedTiles(const TTilelib& lib, bool wideVectors = true);
 
     int count() const { return count_; }
     // ColorInfoDiff64 of the probed cell against tile t turned by each rotation id k, into diff[k].
@@ -66,6 +67,7 @@ private:
     // The best rotation id of tile t (ties to the smaller id), with its difference.
     int bestRotation(const CellProbe& probe, int t, int& diff) const;
 
+    bool wide_ = false;
     int count_ = 0;
     int paddedCount_ = 0;                        // count_ rounded up to whole vectors
     std::vector<uint8_t> values_;                // [tile][rotation][kPackedLength]

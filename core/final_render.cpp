@@ -1,7 +1,8 @@
 #include "core/final_render.h"
 
+#include "core/band_painter.h"
 #include "core/cell_drawing.h"
-#include "core/ordered_pipeline.h"
+#include "base/ordered_pipeline.h"
 #include "core/tile_photo.h"
 #include "imaging/bitmap_ops.h"
 #include "imaging/smooth_draw.h"
@@ -144,10 +145,7 @@ struct Batch {
     int first, end;  // ops [first, end), all of `tile`
 };
 
-struct PreparedTile {
-    QImage image;
-    QRectF target;
-};
+using PreparedTile = BandBitmap;
 
 // One tile's base bitmap, decoded by the first batch that needs it and freed after its last.
 struct TileSlot {
@@ -408,6 +406,11 @@ FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, do
     {
         OrderedPipeline<std::vector<PreparedTile>> pipeline(int(batches.size()), workers, lookahead,
                                                             [&job](int b) { return job.prepareBatch(b); });
+        // With helpers preparing, the painting is shared out too: one band of the canvas per processor.
+        std::unique_ptr<BandPainter> bands;
+        if (workers > 0 && BandPainter::fits(canvas))
+            bands = std::make_unique<BandPainter>(*static_cast<QImage*>(canvas.device()), canvas.deviceTransform(),
+                                                  std::max(1, int(std::thread::hardware_concurrency())), 4);
         size_t next = 0;
         for (int t = 0; t < job.tileCount(); ++t) {
             progress.setValue(t * 100 / job.tileCount());
@@ -416,42 +419,24 @@ FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, do
                 stats.cancelled = true;
                 break;
             }
-            for (; next < batches.size() && batches[next].tile == t; ++next)
-                for (const PreparedTile& tile : pipeline.take(int(next))) {
-                    drawImageSmooth(canvas, tile.target, tile.image, QRectF(tile.image.rect()));
-                    ++stats.tilesPainted;
+            for (; next < batches.size() && batches[next].tile == t; ++next) {
+                std::vector<PreparedTile> prepared = pipeline.take(int(next));
+                stats.tilesPainted += int(prepared.size());
+                if (bands) {
+                    bands->add(std::make_shared<const std::vector<PreparedTile>>(std::move(prepared)));
+                    continue;
                 }
+                for (const PreparedTile& tile : prepared)
+                    drawImageSmooth(canvas, tile.target, tile.image, QRectF(tile.image.rect()));
+            }
         }
+        if (bands) bands->finish();
     }
     canvas.restore();
     progress.setValue(0);
     stats.photosDecoded = job.photosDecoded();
     stats.unreadablePhotos = job.unreadable();
     return stats;
-}
-
-bool Draw_FinalMosaic_OneCell(const RenderContext& ctx, QPainter& canvas, const TCell& cell, double scale)
-{
-    if (!hasLibraryTile(cell, ctx.tilelib)) return false;
-    const TprojectCFG& cfg = ctx.project.cfg;
-    const double w = std::trunc(cfg.CellWdPx * 4), h = std::trunc(cfg.CellHtPx * 4);
-    if (!(w >= 1 && h >= 1) || !std::isfinite(w) || !std::isfinite(h)) return false;
-    const QSize size = capPreparedSize(int(std::min(w, 1e7)), int(std::min(h, 1e7)));
-    const QImage base = loadTileBase(ctx.tilelib.GetFullName(cell.TileID), size.width(), size.height(),
-                                     ctx.RenderOption.GrayTiles, FinalRenderTuning{}.reducedDecode);
-    if (base.isNull()) return false;
-    QImage mask;
-    DrawShapeMask(cell.CellShape, mask);
-    const QImage tile = prepareCellTile(base, ctx.tilelib.items[cell.TileID].ICinfo[0], cell, ctx.RenderOption,
-                                        ctx.mi_crop, ctx.mi_cropScale, mask);
-    // Turned whatever the rotation: a rotation of 0 leaves the bitmap as it is.
-    const QImage placed = turnedTile(tile, cell.Rotate, true);
-    const QRectF target = tileTarget(cell, tile.size(), placed.size(), cfg.CellWdf, scale, true);
-    canvas.save();
-    canvas.setOpacity(1.0);
-    drawImageSmooth(canvas, target, placed, QRectF(placed.rect()));
-    canvas.restore();
-    return true;
 }
 
 QImage prepareCellTile(const QImage& base, const TimgColorInfo& tileInfo, const TCell& cell,

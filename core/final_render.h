@@ -10,7 +10,7 @@
 // number of threads.
 #pragma once
 
-#include "core/progress.h"
+#include "base/progress.h"
 #include "core/render_context.h"
 
 #include <QImage>
@@ -59,12 +59,6 @@ void drawEmptyCellColours(const RenderContext& ctx, QPainter& canvas, double sca
 // unpainted and is listed in the result. Throws what a preparing thread threw (out of memory).
 FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, double scale, Progress& progress,
                                   const FinalRenderTuning& tuning = {});
-
-// Repaints one cell as the full render paints it (after the tile picker or the tile pen changed
-// it): its photo cropped to trunc(CellWdPx x 4) by trunc(CellHtPx x 4), cut with the mask of the
-// cell's own shape, turned by Rotate and centred on the cell. False when the cell holds no tile
-// of the library or its photo cannot be read (nothing painted).
-bool Draw_FinalMosaic_OneCell(const RenderContext& ctx, QPainter& canvas, const TCell& cell, double scale);
 
 // ---- the steps, for the render's threads and for tests ----
 

@@ -1,7 +1,7 @@
 // Placing the cells: the grid from the pattern, the concentric circles, tile resets and hit tests.
 #include "core/mosaic_project.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "patterns/cell_shapes.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "core/candidates.h"
 #include "core/dither_spread.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "patterns/cell_shapes.h"
 #include "tilelib/tile_library.h"
 
@@ -148,8 +148,7 @@ void LookSession::refresh()
 void LookSession::noteUse(int tileId)
 {
     const TTileItem& tile = ctx_.lib.items[tileId];
-    available_[size_t(tileId)] =
-        ctx_.lib.ItemEnable[tileId] && !(ctx_.opt.LimitMaxCount && tile.UseCount >= ctx_.opt.MaxCount);
+    available_[size_t(tileId)] = ctx_.lib.ItemEnable[tileId] && !UseLimitReached(ctx_, tileId, tile.UseCount);
 }
 
 bool LookSession::pickTile(TCell& cell)

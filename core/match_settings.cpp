@@ -1,10 +1,10 @@
 #include "core/match_settings.h"
 
-#include "core/core_state.h"
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
+#include "base/paths.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -43,9 +43,7 @@ void SaveMatchSettings(const QString& projectFolder, const MatchSettings& settin
     const QByteArray text = (kMatchKey + QLatin1Char('=') + matchByName(settings.match) + QLatin1Char('\n') +
                              kSpreadKey + QLatin1Char('=') + ditherSpreadName(settings.spread) + QLatin1Char('\n'))
                                 .toUtf8();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-        throwFileError(path, out.errorString());
+    WriteFileAtomically(path, text);
 }
 
 MatchSettings LoadMatchSettings(const QString& projectFolder)

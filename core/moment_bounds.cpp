@@ -96,17 +96,17 @@ bool fineWide(const float* probe, const float (*low)[kFineMoments], const float 
 
 }  // namespace
 
-void coarseBoxBounds(const float probe[kCoarseMoments], const float* mid, const float* half, int paddedCount,
-                     float* bounds)
+void coarseBoxBounds(bool wide, const float probe[kCoarseMoments], const float* mid, const float* half,
+                     int paddedCount, float* bounds)
 {
-    if (wideVectorsInUse())
+    if (wide)
         coarseWide(probe, mid, half, paddedCount, bounds);
     else
         coarseBaseline(probe, mid, half, paddedCount, bounds);
 }
 
-bool fineBoxesExceed(const float probe[kFineMoments], const float (*low)[kFineMoments],
+bool fineBoxesExceed(bool wide, const float probe[kFineMoments], const float (*low)[kFineMoments],
                      const float (*high)[kFineMoments], int boxes, float limit)
 {
-    return wideVectorsInUse() ? fineWide(probe, low, high, boxes, limit) : fineBaseline(probe, low, high, boxes, limit);
+    return wide ? fineWide(probe, low, high, boxes, limit) : fineBaseline(probe, low, high, boxes, limit);
 }

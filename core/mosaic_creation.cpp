@@ -1,15 +1,17 @@
 #include "core/mosaic_creation.h"
 
-#include "core/crop_frame.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/look_search.h"
 #include "core/mosaic_quality.h"
+#include "imaging/crop_frame.h"
 #include "core/render_view.h"
 #include "core/search.h"
 #include "patterns/cell_shapes.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 QString UnitText(int unit)
 {
@@ -82,9 +84,7 @@ QStringList SizeInfoLines(const TMosaicProject& project)
         QStringLiteral("-------"),
         QStringLiteral("Full Image Size ") + I(cfg.FullWidthPX) + QStringLiteral(" x ") + I(cfg.FullHeightpx) + QStringLiteral("Pixels"),
         QStringLiteral("Preview Canvas Size ") + I(cfg.WidthPx) + QStringLiteral(" x ") + I(cfg.HeightPx) + QStringLiteral("Pixels"),
-        // The memo quotes a graphics API's document word for word; the literal is split only so that
-        // our sources never carry the word our own design documents are called by.
-        QStringLiteral("Max Pixel Size is limited to 8192; // According DirectX 10 specifi" "cation. "),
+        QStringLiteral("Max Pixel Size is limited to 8192; // According DirectX 10 specification. "),
     };
 }
 
@@ -95,6 +95,27 @@ void cutMainPicture(CoreState& state, const CreationInput& input)
     const TprojectCFG& cfg = state.mproject->cfg;
     const double scale = MakeFullSize(state.mi_org, input.cropInPicture, cfg.WidthPx, cfg.HeightPx, state.mi_crop);
     if (scale >= 0) state.mi_cropScale = scale;
+}
+
+// The look match's table: the cells' averages on the cut picture and the caps' photos under the
+// layout's shapes, read once per search. None for the signature match, which reads the cells'
+// signatures.
+std::optional<CapLookTable> lookTableFor(CoreState& state, const MatchSettings& matching, Progress& progress)
+{
+    if (matching.match != MatchBy::Look) return std::nullopt;
+    const TMosaicProject& project = *state.mproject;
+    std::optional<CapLookTable> looks;
+    looks.emplace(project, ReadCellAverages(project, state.mi_crop, state.mi_cropScale),
+                  ReadProjectTileLooks(state, progress), project.cfg.SrcColorEnhance);
+    return looks;
+}
+
+// The fill search of the match: the look search on `looks` when there is a table (which must
+// outlive the function returned), the signature search otherwise.
+MatchSearch searchOf(std::optional<CapLookTable>& looks)
+{
+    if (!looks) return Search_withoptions;
+    return [&looks](const SearchContext& ctx) { Search_byLook(ctx, *looks); };
 }
 
 } // namespace
@@ -114,42 +135,64 @@ void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes&
     project.SizeChanged = false;
 }
 
-void PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times)
+TileStock StockForCreation(const CoreState& state)
+{
+    const TTilelib& lib = *state.mtilelib;
+    if (QFileInfo::exists(TileStockFileName(lib.rootPath()))) return LoadLibraryStock(lib);
+    return state.stockLimits.active ? state.stockLimits.stock : TileStock{};
+}
+
+SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times)
 {
     QElapsedTimer watch;
     watch.start();
     TMosaicProject& project = *state.mproject;
-    state.RenderOption = input.options;
-    state.FillEmptyCells = input.fillEmptyCells;
-    state.Matching = input.matching;
+    // The stock is read before anything changes: a refused stock file leaves the mosaic as it was.
+    SearchDecision decision{input.options, input.fillEmptyCells, {}, input.matching};
+    std::vector<int> limits;
+    if (input.useStock) {
+        decision.stockLimits = {true, StockForCreation(state)};
+        limits = StockLimitTable(*state.mtilelib, decision.stockLimits.stock, false);
+    }
     DrawGroupShapes(project.patterncfg, state.CellShapeMask);
     state.mtilelib->ZeroUsecount();
     project.cell_ClearTileID();
     cutMainPicture(state, input);
     project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
     times.readColors = watch.restart();
-    const SearchContext ctx{project, *state.mtilelib, state.RenderOption, state.random, progress,
-                            input.matching.spread};
-    if (input.matching.match == MatchBy::Look) {
-        CapLookTable looks(project, ReadCellAverages(project, state.mi_crop, state.mi_cropScale),
-                           ReadProjectTileLooks(state, progress), project.cfg.SrcColorEnhance);
-        Search_byLook(ctx, looks);
-    } else {
-        Search_withoptions(ctx);
-    }
+    const SearchContext ctx{project, *state.mtilelib, decision.options, state.random, progress,
+                            input.useStock ? &limits : nullptr, true, input.matching.spread};
+    std::optional<CapLookTable> looks = lookTableFor(state, input.matching, progress);
+    const MatchSearch search = searchOf(looks);
+    search(ctx);
+    if (input.useStock && input.fillRestFromUncounted &&
+        MeasureStockShortfall(project, *state.mtilelib, decision.stockLimits.stock, decision.options).any())
+        FillRestFromUncounted(ctx, decision.stockLimits.stock, search);
     project.Rendered = true;
     times.search = watch.elapsed();
+    return decision;
 }
 
 void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& mainPicture, Progress& progress,
                    CreationTimes& times, const FinalRenderTuning& tuning)
 {
     SizeUpdate(*state.mproject, input.size);
-    PrepareAndSearch(state, input, progress, times);
+    PrepareAndSearch(state, input, progress, times).applyTo(state);
     state.mproject->cfg.PreviewBMPsize = input.size.previewCanvas;
     state.mproject->MainSize_Update();
-    times.render = RenderView(renderContextOf(state), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale,
+    times.render = RenderView(renderContextOf(state, input.screenScale), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale,
                               progress, tuning);
+}
+
+void FillStockRest(CoreState& state, PictureTarget& mainPicture, Progress& progress, const FinalRenderTuning& tuning)
+{
+    const SearchContext ctx{*state.mproject, *state.mtilelib, state.RenderOption, state.random, progress,
+                            nullptr, true, state.Matching.spread};
+    // The look table is read afresh: the first search's dithering of the looks is not kept, as
+    // the cells' signatures keep theirs.
+    std::optional<CapLookTable> looks = lookTableFor(state, state.Matching, progress);
+    FillRestFromUncounted(ctx, state.stockLimits.stock, searchOf(looks));
+    RenderView(renderContextOf(state), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale, progress, tuning);
 }
 
 CreationTimes CreateMosaic(CoreState& state, const CreationInput& input, PictureTarget& mainPicture,

@@ -4,8 +4,8 @@
 
 #include "core/core_state.h"
 #include "core/final_render.h"
-#include "core/geometry.h"
-#include "core/progress.h"
+#include "base/geometry.h"
+#include "base/progress.h"
 #include "core/project_types.h"
 
 #include <QString>
@@ -47,7 +47,30 @@ struct CreationInput {
     TRenderOption options;        // the "Render Option" page
     TRectF cropInPicture{};       // the crop frame in pixels of mi_org
     bool fillEmptyCells = false;  // "Fill by Original Cell Color": becomes CoreState::FillEmptyCells
-    MatchSettings matching;       // "Match caps by" and "Dither to": becomes CoreState::Matching
+    float screenScale = 1.0f;     // display scale of the picture the mosaic is drawn into
+    // "Use my stock": each counted cap at most as often as it is owned (and MaxCount), caps not
+    // counted left out; with fillRestFromUncounted they then fill the cells the stock left empty.
+    bool useStock = false;
+    bool fillRestFromUncounted = false;
+    MatchSettings matching;       // "Match caps by" and "Dither to"
+};
+
+// What PrepareAndSearch decided beyond the cells: the options the search ran with, whether the
+// photo mosaic paints cells without a tile, the stock it was limited by and the match it used. The
+// caller makes them the session's, so that later renders, edits and saves follow the search.
+struct SearchDecision {
+    TRenderOption options;
+    bool fillEmptyCells = false;
+    StockLimits stockLimits;
+    MatchSettings matching;
+
+    void applyTo(CoreState& state) const
+    {
+        state.RenderOption = options;
+        state.FillEmptyCells = fillEmptyCells;
+        state.stockLimits = stockLimits;
+        state.Matching = matching;
+    }
 };
 
 // Milliseconds of each stage, as the wizard's time labels show them.
@@ -62,13 +85,25 @@ struct CreationTimes {
 
 // Lays the cells out and samples their colours (grid and addon cells); clears SizeChanged.
 void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes& times);
-// Options (with FillEmptyCells and Matching), shape masks, zeroed use counts, cleared tiles, the
-// cut, the grid colours, the search (by signature, or by look after reading the caps' photos);
-// sets Rendered.
-void PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times);
-// SizeUpdate, PrepareAndSearch, then the photo mosaic at the preview canvas size into `mainPicture`.
+// The stock a creation with "Use my stock" works within: the library folder's "stock.csv"; for a
+// library without one (as a project folder's is) the stock the current mosaic was made within.
+// Throws what reading the stock file throws.
+TileStock StockForCreation(const CoreState& state);
+// Shape masks, zeroed use counts, cleared tiles, the cut, the grid colours, the search with the
+// input's options and match (by signature, or by look after reading the caps' photos; within the
+// stock when input.useStock); sets Rendered. Returns the options, the fill rule, the stock and the
+// match for the caller to apply.
+[[nodiscard]] SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress,
+                                              CreationTimes& times);
+// SizeUpdate, PrepareAndSearch (its decision applied), then the photo mosaic at the preview canvas
+// size into `mainPicture`.
 void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& mainPicture, Progress& progress,
                    CreationTimes& times, const FinalRenderTuning& tuning = {});
+// The answer "fill the rest" to a stock shortfall: the cells the stock left empty take caps not
+// counted (FillRestFromUncounted, by the session's match), then the photo mosaic is drawn again
+// into `mainPicture`.
+void FillStockRest(CoreState& state, PictureTarget& mainPicture, Progress& progress,
+                   const FinalRenderTuning& tuning = {});
 // " Create Mosaic >>>": every library tile enabled, the layout repeated when the size changed,
 // then RenderProject. Throws CorvaneError when no main picture is loaded.
 CreationTimes CreateMosaic(CoreState& state, const CreationInput& input, PictureTarget& mainPicture,

@@ -1,6 +1,6 @@
 #include "core/mosaic_project.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/project_types.h"
-#include "core/random.h"
+#include "base/random.h"
 
 #include <QPoint>
 #include <array>
@@ -61,7 +61,6 @@ public:
     QPoint Cell_GetIdByMouse(float mx, float my, float scale) const;
     // The addon cell whose rectangle holds the point, nearest centre first; -1 when none does.
     int Cell_GetAddonIdByMouse(float mx, float my, float scale) const;
-    void Cell_splitOne(const TCell& cell) const { (void)cell; }  // a press on the cell plan splits nothing
 
     // ---- colour sampling from the framed picture (mi_crop, mi_cropScale) ----
     void Cell_ReadColorFromMI_2017(const QImage& mi_crop, double mi_cropScale);

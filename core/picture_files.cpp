@@ -1,12 +1,13 @@
 #include "core/picture_files.h"
 
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
+#include "core/png_writer.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 QImage LoadPicture(const QString& path)
 {
@@ -18,7 +19,24 @@ QImage LoadPicture(const QString& path)
     return image;
 }
 
-void SavePicture(const QImage& image, const QString& path, int jpegQuality)
+namespace {
+
+bool isOpaque(const QImage& image)
+{
+    if (!image.hasAlphaChannel()) return true;
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;  // flattened as it is
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SavePicture(const QImage& image, const QString& path, Progress& progress, const PictureEncoding& encoding)
 {
     QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
     if (format == "jpeg") format = "jpg";
@@ -27,16 +45,34 @@ void SavePicture(const QImage& image, const QString& path, int jpegQuality)
         throwFileError(path, QStringLiteral("pictures cannot be written as \"%1\"; use .jpg, .png or .bmp")
                                  .arg(QString::fromLatin1(format)));
     if (image.isNull()) throwFileError(path, QStringLiteral("there is no picture to write"));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) throwFileError(path, out.errorString());
-    // JPEG and BMP have no alpha: flatten on white so transparent parts do not turn black.
+    AtomicFileWriter out(path);
+    // JPEG and BMP have no alpha: flatten on white so transparent parts do not turn black. An opaque
+    // picture (every mosaic) is written as it is.
     QImage toWrite = image;
-    if ((format == "jpg" || format == "bmp") && image.hasAlphaChannel()) {
+    if ((format == "jpg" || format == "bmp") && !isOpaque(image)) {
         toWrite = QImage(image.size(), QImage::Format_RGB32);
         toWrite.fill(Qt::white);
         toWrite.setDevicePixelRatio(image.devicePixelRatio());
+        toWrite.setDotsPerMeterX(image.dotsPerMeterX());
+        toWrite.setDotsPerMeterY(image.dotsPerMeterY());
         QPainter(&toWrite).drawImage(0, 0, image);
     }
-    if (!toWrite.save(&out, format.constData(), format == "jpg" ? jpegQuality : -1) || !out.commit())
-        throwFileError(path, QStringLiteral("the picture cannot be written"));
+    bool written = false;
+    if (format == "png")
+        written = WritePng(toWrite, out.device(), progress, {encoding.pngLevel, encoding.workers});
+    else
+        written = toWrite.save(&out.device(), format.constData(), format == "jpg" ? encoding.jpegQuality : -1);
+    // A cancelled or failed picture leaves its partial file to the writer, which removes it.
+    if (progress.cancelled()) return false;
+    if (!written) out.fail(QStringLiteral("the picture cannot be encoded"));
+    out.commit();
+    return true;
+}
+
+bool SavePicture(const QImage& image, const QString& path, int jpegQuality)
+{
+    NullProgress none;
+    PictureEncoding encoding;
+    encoding.jpegQuality = jpegQuality;
+    return SavePicture(image, path, none, encoding);
 }

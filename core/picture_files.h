@@ -1,12 +1,26 @@
 // Reading and writing picture files with errors that name the file.
 #pragma once
 
+#include "base/progress.h"
+
 #include <QImage>
 #include <QString>
 
 // Reads a picture (JPEG, PNG, BMP, TIFF...; the codec follows the content). Throws CorvaneError
 // naming the file when it is missing or cannot be decoded.
 QImage LoadPicture(const QString& path);
+// How SavePicture encodes: JPEG quality, PNG compression level (zlib 1..9), and the threads
+// compressing a PNG (-1 one per processor, 0 the caller's thread only).
+struct PictureEncoding {
+    int jpegQuality = 92;
+    int pngLevel = 2;
+    int workers = -1;
+};
+
 // Writes a picture in the format its extension names (.jpg/.jpeg, .png, .bmp, .tif), beside the
-// target then renamed. Throws CorvaneError naming the file for an unknown extension or a failed write.
-void SavePicture(const QImage& image, const QString& path, int jpegQuality = 92);
+// target then renamed. PNG is compressed in strips on all cores; JPEG and BMP flatten
+// transparent parts on white. Progress runs while a PNG is written; cancelling it leaves
+// the target as it was and returns false. Throws CorvaneError naming the file for an unknown
+// extension or a failed write.
+bool SavePicture(const QImage& image, const QString& path, Progress& progress, const PictureEncoding& encoding = {});
+bool SavePicture(const QImage& image, const QString& path, int jpegQuality = 92);

@@ -2,11 +2,13 @@
 #include "core/project_files.h"
 
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
+#include "core/record_checks.h"
+#include "patterns/pattern_checks.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -48,10 +50,9 @@ void checkCounts(const QString& path, int vcc, int hcc, int addonCount)
         throwFileError(path, QStringLiteral("addon cell count %1 is outside 0..%2").arg(addonCount).arg(kAddonCapacity));
 }
 
-void writeBytes(QSaveFile& file, const QString& path, const void* data, qint64 size)
+void writeBytes(AtomicFileWriter& file, const void* data, qint64 size)
 {
-    if (size > 0 && file.write(static_cast<const char*>(data), size) != size)
-        throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    file.write(static_cast<const char*>(data), size);
 }
 
 void readBytes(QFile& file, void* into, qint64 size)
@@ -65,28 +66,28 @@ void readBytes(QFile& file, void* into, qint64 size)
 
 // The records and the grid block, common to both formats. The grid rows are written straight
 // from the array: one row's Hcc cells lie together in memory.
-void writeHeaderAndGrid(QSaveFile& file, const QString& path, const TMosaicProject& project, const TRenderOption& options)
+void writeHeaderAndGrid(AtomicFileWriter& file, const TMosaicProject& project, const TRenderOption& options)
 {
     const TprojectCFG& cfg = project.cfg;
-    checkCounts(path, cfg.Vcc, cfg.Hcc, cfg.AddonTilesCount);
-    writeBytes(file, path, &cfg, sizeof cfg);
-    writeBytes(file, path, &project.patterncfg, sizeof project.patterncfg);
-    writeBytes(file, path, &options, sizeof options);
+    checkCounts(file.target(), cfg.Vcc, cfg.Hcc, cfg.AddonTilesCount);
+    writeBytes(file, &cfg, sizeof cfg);
+    writeBytes(file, &project.patterncfg, sizeof project.patterncfg);
+    writeBytes(file, &options, sizeof options);
     if (cfg.Hcc > 0)
-        for (int r = 0; r <= cfg.Vcc; ++r) writeBytes(file, path, project.Cells[r].data(), cfg.Hcc * kCellSize);
+        for (int r = 0; r <= cfg.Vcc; ++r) writeBytes(file, project.Cells[r].data(), cfg.Hcc * kCellSize);
 }
 
 // Addon entries 0..count-1: those allocated as they lie, the rest as blank cells, in chunks.
-void writeAddons(QSaveFile& file, const QString& path, const TMosaicProject& project, int count)
+void writeAddons(AtomicFileWriter& file, const TMosaicProject& project, int count)
 {
     const int stored = std::min(count, project.addonAllocated());
-    writeBytes(file, path, project.AddonTiles.data(), stored * kCellSize);
+    writeBytes(file, project.AddonTiles.data(), stored * kCellSize);
     int blanks = count - stored;
     if (blanks <= 0) return;
     const std::vector<TCell> chunk(static_cast<size_t>(std::min(blanks, kStreamCells)), project.blankAddonCell());
     while (blanks > 0) {
         const int n = std::min(blanks, kStreamCells);
-        writeBytes(file, path, chunk.data(), n * kCellSize);
+        writeBytes(file, chunk.data(), n * kCellSize);
         blanks -= n;
     }
 }
@@ -96,14 +97,12 @@ void writeAddons(QSaveFile& file, const QString& path, const TMosaicProject& pro
 // as they are, never-allocated ones blank), then a second copy of the count.
 void writeProjectFile(const QString& path, const TMosaicProject& project, const TRenderOption& options, bool quickSave)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
-    writeHeaderAndGrid(file, path, project, options);
+    AtomicFileWriter file(path);
+    writeHeaderAndGrid(file, project, options);
     const int32_t count = project.cfg.AddonTilesCount;
-    writeAddons(file, path, project, quickSave ? kAddonCapacity : count);
-    if (quickSave) writeBytes(file, path, &count, sizeof count);
-    if (!file.commit()) throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    writeAddons(file, project, quickSave ? kAddonCapacity : count);
+    if (quickSave) writeBytes(file, &count, sizeof count);
+    file.commit();
 }
 
 // A file read and checked but not yet copied into the project.
@@ -116,6 +115,12 @@ struct LoadedProject {
 // Opens the file and reads and checks the records at its start; nothing is copied yet.
 void readHeader(QFile& file, LoadedProject& loaded)
 {
+    // The project's folder is the one the file is read from, whatever the file says: a stored
+    // RootPath would send guide cards and pictures wherever the file's author chose.
+    const QString folder = QFileInfo(file.fileName()).absolutePath();
+    if (folder.toLocal8Bit().size() > static_cast<int>(sizeof loaded.header.cfg.RootPath.chars))
+        throwFileError(file.fileName(), QStringLiteral("its folder's path is longer than the %1 bytes a project records")
+                                            .arg(sizeof loaded.header.cfg.RootPath.chars));
     const QString path = file.fileName();
     if (!file.open(QIODevice::ReadOnly))
         throwFileError(path, QStringLiteral("cannot be opened: %1").arg(file.errorString()));
@@ -126,13 +131,32 @@ void readHeader(QFile& file, LoadedProject& loaded)
     readBytes(file, &loaded.header, kHeaderSize);
     const TprojectCFG& cfg = loaded.header.cfg;
     checkCounts(path, cfg.Vcc, cfg.Hcc, cfg.AddonTilesCount);
+    if (const QString problem = ProjectCfgProblem(cfg); !problem.isEmpty()) throwFileError(path, problem);
+    if (const QString problem = PatternProblem(loaded.header.pattern); !problem.isEmpty())
+        throwFileError(path, QStringLiteral("pattern: ") + problem);
+    if (const QString problem = RenderOptionProblem(loaded.header.options); !problem.isEmpty())
+        throwFileError(path, QStringLiteral("render options: ") + problem);
+    loaded.header.cfg.RootPath.assign(folder);
 }
 
-void readGrid(QFile& file, LoadedProject& loaded)
+// Reads the grid block and checks the cells of the grid; the row after the last is never used
+// and keeps what the file holds.
+void readGrid(QFile& file, LoadedProject& loaded, int tileCount)
 {
     const TprojectCFG& cfg = loaded.header.cfg;
     loaded.grid.resize(static_cast<size_t>(gridBlockSize(cfg.Vcc, cfg.Hcc) / kCellSize));
     readBytes(file, loaded.grid.data(), gridBlockSize(cfg.Vcc, cfg.Hcc));
+    for (int r = 0; r < cfg.Vcc && cfg.Hcc > 0; ++r)
+        for (int c = 0; c < cfg.Hcc; ++c)
+            if (const QString problem = CellProblem(loaded.grid[static_cast<size_t>(r) * cfg.Hcc + c], tileCount, true);
+                !problem.isEmpty())
+                throwFileError(file.fileName(), QStringLiteral("cell (%1, %2): ").arg(c).arg(r) + problem);
+}
+
+void checkAddon(const QString& path, const TCell& cell, int index, int tileCount)
+{
+    if (const QString problem = CellProblem(cell, tileCount, false); !problem.isEmpty())
+        throwFileError(path, QStringLiteral("addon cell %1: ").arg(index) + problem);
 }
 
 void refuseLength(const QString& path, qint64 size, qint64 expected)
@@ -181,7 +205,7 @@ void SaveProject(const TMosaicProject& project, const TRenderOption& options)
     writeProjectFile(joinPath(folder, kProjectFileName), project, options, false);
 }
 
-void LoadProject(const QString& fileName, TMosaicProject& project, TRenderOption& options)
+void LoadProject(const QString& fileName, TMosaicProject& project, TRenderOption& options, int tileCount)
 {
     QFile file(fileName);
     LoadedProject loaded;
@@ -192,9 +216,10 @@ void LoadProject(const QString& fileName, TMosaicProject& project, TRenderOption
     const qint64 expected = ProjectFileSize(cfg.Vcc, cfg.Hcc, cfg.AddonTilesCount);
     if (file.size() != expected && file.size() != QuickSaveFileSize(cfg.Vcc, cfg.Hcc))
         refuseLength(fileName, file.size(), expected);
-    readGrid(file, loaded);
+    readGrid(file, loaded, tileCount);
     loaded.addons.resize(static_cast<size_t>(cfg.AddonTilesCount));
     readBytes(file, loaded.addons.data(), cfg.AddonTilesCount * kCellSize);
+    for (int i = 0; i < cfg.AddonTilesCount; ++i) checkAddon(fileName, loaded.addons[static_cast<size_t>(i)], i, tileCount);
     commitLoaded(loaded, project, options, false);
 }
 
@@ -203,7 +228,7 @@ void SaveProjectFile(const QString& fileName, const TMosaicProject& project, con
     writeProjectFile(fileName, project, options, true);
 }
 
-void LoadProjectFile(const QString& fileName, TMosaicProject& project, TRenderOption& options)
+void LoadProjectFile(const QString& fileName, TMosaicProject& project, TRenderOption& options, int tileCount)
 {
     QFile file(fileName);
     LoadedProject loaded;
@@ -224,7 +249,7 @@ void LoadProjectFile(const QString& fileName, TMosaicProject& project, TRenderOp
                                      .arg(trailingCount));
     if (!file.seek(kHeaderSize))
         throwFileError(fileName, QStringLiteral("cannot be read: %1").arg(file.errorString()));
-    readGrid(file, loaded);
+    readGrid(file, loaded, tileCount);
 
     // Entries in use are all kept; beyond them only those that differ from a blank cell, with the
     // blanks between them, so memory holds what the file says rather than 100001 entries.
@@ -237,6 +262,7 @@ void LoadProjectFile(const QString& fileName, TMosaicProject& project, TRenderOp
         readBytes(file, chunk.data(), n * kCellSize);
         for (int j = 0; j < n; ++j) {
             const TCell& entry = chunk[static_cast<size_t>(j)];
+            if (first + j < cfg.AddonTilesCount) checkAddon(fileName, entry, first + j, tileCount);
             if (first + j >= cfg.AddonTilesCount && std::memcmp(&entry, &blank, sizeof entry) == 0) {
                 ++pendingBlanks;
                 continue;

@@ -1,6 +1,8 @@
 #include "core/project_folder.h"
 
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
+#include "base/folder_paths.h"
 #include "core/picture_files.h"
 #include "core/project_files.h"
 #include "patterns/cell_shapes.h"
@@ -9,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <cstring>
 #include <memory>
 
@@ -23,19 +24,6 @@ QString SuggestProjectFolder(const QString& userProjectPath, const QString& name
 }
 
 namespace {
-
-void copyFile(const QString& from, const QString& to)
-{
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) throwFileError(from, QStringLiteral("cannot be read: %1").arg(in.errorString()));
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) throwFileError(to, out.errorString());
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty())
-        if (out.write(chunk) != chunk.size()) throwFileError(to, out.errorString());
-    if (in.error() != QFile::NoError) throwFileError(from, in.errorString());
-    if (!out.commit()) throwFileError(to, out.errorString());
-}
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -55,17 +43,22 @@ void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaic
 {
     const QString root = QDir(folder).absolutePath();
     const QString ready = joinPath(root, QStringLiteral("ready"));
+    TTilelib& lib = *state.mtilelib;
+    // Every photo's source and destination first: a stored name that would lead outside the
+    // folders stops the save before anything is written.
+    QStringList from, to;
+    for (int i = 0; i < lib.Count; ++i) {
+        from << lib.GetFullName(i);
+        to << ChildPath(ready, lib.items[i].FileName.str());
+    }
     if (!QDir().mkpath(ready)) throwFileError(ready, QStringLiteral("the folder cannot be created"));
 
-    TTilelib& lib = *state.mtilelib;
     const int steps = lib.Count + 4;   // the photos, then the library, two pictures and the project
     progress.setRange(steps);
     for (int i = 0; i < lib.Count; ++i) {
         progress.setValue(i);
         progress.keepAlive();
-        const QString from = lib.GetFullName(i);
-        const QString to = joinPath(ready, lib.items[i].FileName.str());
-        if (!sameFile(from, to)) copyFile(from, to);  // a second save into the same folder copies nothing
+        if (!sameFile(from[i], to[i])) CopyFileAtomically(from[i], to[i]);  // a second save into the same folder copies nothing
     }
 
     progress.setValue(lib.Count);
@@ -93,6 +86,7 @@ void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaic
         project.cfg.RootPath = oldRoot;
         throw;
     }
+    WriteProjectStockLimits(state.stockLimits, lib, root);
     SaveMatchSettings(root, state.Matching);
     progress.setValue(lib.Count + 3);
     progress.keepAlive();
@@ -114,12 +108,13 @@ void LoadProjectFolder(CoreState& state, const QString& projectFile)
     const QString mainImagePath = joinPath(folder, kMainImageFileName);
     if (!QFileInfo::exists(mainImagePath)) throwFileError(mainImagePath, QStringLiteral("the main picture is missing"));
     QImage mainImage = LoadPicture(mainImagePath);
-
+    StockLimits stockLimits = ReadProjectStockLimits(folder, *lib);
     const MatchSettings matching = LoadMatchSettings(folder);
 
-    LoadProject(projectFile, *state.mproject, state.RenderOption);
-    state.Matching = matching;
+    LoadProject(projectFile, *state.mproject, state.RenderOption, lib->Count);
     static_cast<TTilelibData&>(*state.mtilelib) = static_cast<const TTilelibData&>(*lib);
+    state.stockLimits = std::move(stockLimits);
+    state.Matching = matching;
     state.mi_crop = mainImage.convertToFormat(QImage::Format_ARGB32);
     const double widthPx = state.mproject->cfg.WidthPx;
     state.mi_cropScale = widthPx > 0 ? state.mi_crop.width() / widthPx : 0;

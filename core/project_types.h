@@ -2,8 +2,8 @@
 // Their layouts are the project file format: every offset and gap is fixed.
 #pragma once
 
-#include "core/geometry.h"
-#include "core/short_string.h"
+#include "base/geometry.h"
+#include "base/short_string.h"
 #include "imaging/color_signature.h"
 #include "imaging/color_types.h"
 #include "patterns/pattern.h"

@@ -2,9 +2,9 @@
 
 #include "core/core_state.h"
 
-RenderContext renderContextOf(const CoreState& state)
+RenderContext renderContextOf(const CoreState& state, float screenScale)
 {
     return RenderContext{*state.mproject,      *state.mtilelib,         state.RenderOption,
                          state.mi_crop,        state.mi_cropScale,      state.CellShapeMask,
-                         state.WorkplanCfg.FontSize, state.mainformScreenScale, state.FillEmptyCells};
+                         state.WorkplanCfg.FontSize, screenScale, state.FillEmptyCells};
 }

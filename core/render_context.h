@@ -43,5 +43,6 @@ struct RenderContext {
 };
 
 // The context of the process-wide objects: mproject, mtilelib, RenderOption, mi_crop,
-// mi_cropScale, CellShapeMask, WorkplanCfg.FontSize, mainformScreenScale and FillEmptyCells.
-RenderContext renderContextOf(const CoreState& state);
+// mi_cropScale, CellShapeMask, WorkplanCfg.FontSize and FillEmptyCells; screenScale is the display
+// scale of the window the view is shown in (1 for pictures that are only written).
+RenderContext renderContextOf(const CoreState& state, float screenScale = 1.0f);

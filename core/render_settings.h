@@ -27,6 +27,7 @@ struct RenderPageSettings {
     bool fillEmptyCells = false;        // "Fill by Original Cell Color" instead of "Transparent Cell"
     bool matchByLook = false;           // "Look from afar" instead of "Signature (design)"
     bool ditherOpen = false;            // "all unfilled neighbours" instead of "right and down (design)"
+    bool useStock = false;              // "Use my stock": not a stored option, a choice of the creation
 };
 
 // The options record of the page (without fillEmptyCells, which is not stored with a project).

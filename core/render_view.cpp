@@ -1,7 +1,7 @@
 #include "core/render_view.h"
 
 #include "core/cell_drawing.h"
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QPainter>
 #include <cmath>
@@ -10,9 +10,16 @@ namespace {
 
 // Drawing is fastest on premultiplied pixels; the pixel routines that read views afterwards
 // expect straight alpha, so the finished bitmap is converted once (in place: the same depth).
+// No view is larger than this a side: the preview canvas (8192 at most) at a display scale of 2.
+// Sizes read from files are checked when they are read; this stops anything that slips past.
+constexpr int kMaxCanvasSide = 16384;
+
 QImage newCanvas(int width, int height, double devicePixelRatio)
 {
     if (width <= 0 || height <= 0) return {};  // an empty mosaic: an empty picture
+    if (width > kMaxCanvasSide || height > kMaxCanvasSide)
+        throw CorvaneError(QStringLiteral("the view of %1 x %2 pixels is larger than %3 pixels a side")
+                               .arg(width).arg(height).arg(kMaxCanvasSide));
     QImage canvas(width, height, QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull())
         throw CorvaneError(QStringLiteral("the view of %1 x %2 pixels cannot be allocated").arg(width).arg(height));

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/final_render.h"
-#include "core/progress.h"
+#include "base/progress.h"
 #include "core/render_context.h"
 
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "core/search.h"
 
 #include "core/candidates.h"
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <bit>
 
@@ -78,7 +78,7 @@ void checkLayoutCapacity(const TprojectCFG& cfg)
 
 SearchSession::SearchSession(const SearchContext& ctx)
     : ctx_((checkLayoutCapacity(ctx.project.cfg), ctx)),
-      tiles_(ctx.lib),
+      tiles_(ctx.lib, ctx.wideVectors),
       available_(static_cast<size_t>(tiles_.count())),
       eligible_(available_.size())
 {
@@ -93,7 +93,7 @@ void SearchSession::refresh()
 void SearchSession::noteUse(int tileId)
 {
     const TTileItem& tile = ctx_.lib.items[tileId];
-    available_[tileId] = ctx_.lib.ItemEnable[tileId] && !(ctx_.opt.LimitMaxCount && tile.UseCount >= ctx_.opt.MaxCount);
+    available_[tileId] = ctx_.lib.ItemEnable[tileId] && !UseLimitReached(ctx_, tileId, tile.UseCount);
 }
 
 bool SearchSession::pickTile(TCell& cell)

@@ -60,13 +60,15 @@ void Search_FillPasses(TileFiller& filler);
 
 // Places every library tile once, enabled or not, into the most similar enabled empty grid cell
 // by ColorInfoDiff (ties to the first in a scan from a random cell, wrapping), without rotation,
-// usage rules or dithering. Priorities play no part.
+// usage rules or dithering. Priorities play no part. A tile whose stock limit is used up (or 0)
+// is skipped, without drawing its random start.
 void Search_Pos_for_tile(const SearchContext& ctx);
 
 // The walk of the first pass, whatever the measure: for each tile t = 0..tileCount-1, from a random
 // cell (column drawn first, then row) over the whole grid with wrap-around, the enabled empty cell
 // of the smallest difference(cell, x, y, t) (ties to the first met) receives the tile through
-// place(cell, t). Differences must lie below 4294967295.
+// place(cell, t); a tile whose stock limit is used up is skipped before its start is drawn.
+// Differences must lie below 4294967295.
 template <typename Difference, typename Place>
 void PlaceEveryTileOnce(const SearchContext& ctx, int tileCount, Difference&& difference, Place&& place)
 {
@@ -76,6 +78,8 @@ void PlaceEveryTileOnce(const SearchContext& ctx, int tileCount, Difference&& di
     ctx.progress.keepAlive();
     for (int t = 0; t < tileCount; ++t) {
         ctx.progress.keepAlive();
+        // The pass places tiles whatever the usage rules say, but never a piece the builder lacks.
+        if (const int own = StockLimit(ctx, t); own >= 0 && ctx.lib.items[t].UseCount >= own) continue;
         double best = 4294967295.0;
         TCell* found = nullptr;
         const int cx = ctx.rng.Random(Hcc);

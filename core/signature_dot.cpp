@@ -89,23 +89,18 @@ DotsFunction chooseDots(bool allowWide)
 #endif
 }
 
-DotsFunction chosenDots = chooseDots(true);
-bool wide = chosenDots != chooseDots(false);
+// Chosen once, when the program starts; a search picks one of the two by its context.
+const DotsFunction wideDots = chooseDots(true);
+const DotsFunction baselineDots = chooseDots(false);
 
 }  // namespace
 
-void packedDots(const int16_t* probe, const uint8_t* tile, int32_t out[kRotations])
+bool wideVectorsAvailable()
 {
-    chosenDots(probe, tile, out);
+    return wideDots != baselineDots;
 }
 
-void allowWideVectors(bool allow)
+void packedDots(bool wide, const int16_t* probe, const uint8_t* tile, int32_t out[kRotations])
 {
-    chosenDots = chooseDots(allow);
-    wide = chosenDots != chooseDots(false);
-}
-
-bool wideVectorsInUse()
-{
-    return wide;
+    (wide ? wideDots : baselineDots)(probe, tile, out);
 }

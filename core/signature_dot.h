@@ -10,12 +10,10 @@
 inline constexpr int kPackedLength = 160;
 inline constexpr int kRotations = 12;
 
-// out[k] = sum of probe[i] * tile[k * kPackedLength + i]. probe must be 32-byte aligned;
-// |probe[i]| <= 2550 keeps every sum exact in 32 bits.
-void packedDots(const int16_t* probe, const uint8_t* tile, int32_t out[kRotations]);
+// Whether the processor has the wider vectors (AVX2); decided once, when the program starts.
+bool wideVectorsAvailable();
 
-// Wider vectors (AVX2) when the processor has them (true, the default), or the baseline
-// instruction set only (false), e.g. for a benchmark of both. The results are the same.
-void allowWideVectors(bool allow);
-// Whether the ranking's kernels run on the wider vectors now.
-bool wideVectorsInUse();
+// out[k] = sum of probe[i] * tile[k * kPackedLength + i], on the wider vectors when `wide` (the
+// caller asks for them only when available) or the baseline instruction set; the results are the
+// same. probe must be 32-byte aligned; |probe[i]| <= 2550 keeps every sum exact in 32 bits.
+void packedDots(bool wide, const int16_t* probe, const uint8_t* tile, int32_t out[kRotations]);

@@ -61,14 +61,36 @@ PickerCellInfo ShowPickerCellInfo(const TMosaicProject& project, const TTilelib&
     return info;
 }
 
-QImage BuildPickerStrip(const TTilelib& lib, const TGoodTileList& candidates, TileThumbnails& thumbnails)
+QImage BuildPickerStrip(const TTilelib& lib, const TGoodTileList& candidates, TileThumbnails& thumbnails,
+                        const std::vector<uint8_t>& noStockLeft)
 {
     QImage strip(kPickerStripCards * kPickerCardWidth, kPickerCardHeight, QImage::Format_ARGB32);
     strip.fill(Qt::white);
     QPainter canvas(&strip);
-    for (int i = 0; i < pickerCardsShown(candidates.Count); ++i)
-        canvas.drawImage(i * kPickerCardWidth, 0, thumbnails.card(lib, candidates.Tiles[i].tileid));
+    for (int i = 0; i < pickerCardsShown(candidates.Count); ++i) {
+        const int t = candidates.Tiles[i].tileid;
+        QImage card = thumbnails.card(lib, t);
+        if (t >= 0 && t < static_cast<int>(noStockLeft.size()) && noStockLeft[static_cast<size_t>(t)]) MarkNoStockLeft(card);
+        canvas.drawImage(i * kPickerCardWidth, 0, card);
+    }
     return strip;
+}
+
+void MarkNoStockLeft(QImage& picture)
+{
+    if (picture.isNull()) return;
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = picture.rect();
+    p.setPen(QPen(QColor(220, 20, 20, 220), std::max(2.0, r.width() / 24)));
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomLeft());
+    if (r.width() < 96) return;
+    const QRectF band(0, r.height() / 2 - 12, r.width(), 24);
+    p.fillRect(band, QColor(255, 255, 255, 220));
+    p.setPen(QColor(200, 0, 0));
+    p.drawText(band, Qt::AlignCenter, QStringLiteral("no stock left"));
 }
 
 QImage ShowPickerStrip(const QImage& strip, int position)

@@ -2,6 +2,9 @@
 // matching tiles as cards side by side, with the arithmetic of scrolling and pressing the strip.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "core/good_tile_list.h"
 #include "core/mosaic_project.h"
 #include "core/tile_thumbnails.h"
@@ -47,7 +50,11 @@ PickerCellInfo ShowPickerCellInfo(const TMosaicProject& project, const TTilelib&
                                   TileThumbnails& thumbnails);
 
 // The strip of the first 50 candidates' cards (their photo over their unturned signature's
-// colours), 128 pixels apart on a 6400 x 192 opaque white bitmap.
-QImage BuildPickerStrip(const TTilelib& lib, const TGoodTileList& candidates, TileThumbnails& thumbnails);
+// colours), 128 pixels apart on a 6400 x 192 opaque white bitmap. A card of a tile marked in
+// `noStockLeft` (index = tile id) is crossed out with "no stock left" across it.
+QImage BuildPickerStrip(const TTilelib& lib, const TGoodTileList& candidates, TileThumbnails& thumbnails,
+                        const std::vector<uint8_t>& noStockLeft = {});
+// Crosses a card or icon out in red with "no stock left" across it (the words only where they fit).
+void MarkNoStockLeft(QImage& picture);
 // The 512 x 192 part of the strip in view with the scroll bar at `position`.
 QImage ShowPickerStrip(const QImage& strip, int position);

@@ -2,7 +2,7 @@
 // smooth downscale behind the colour signatures.
 #pragma once
 
-#include "core/geometry.h"
+#include "base/geometry.h"
 
 #include <span>
 

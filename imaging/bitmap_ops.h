@@ -3,7 +3,7 @@
 // routines below read and write alpha and channels as separate values.
 #pragma once
 
-#include "core/geometry.h"
+#include "base/geometry.h"
 #include "imaging/color_types.h"
 
 #include <QImage>
@@ -34,9 +34,6 @@ void ApplyAlphaMask(const QImage& mask, QImage& dst);
 // Draws srcRect of src into dstRect of dst with the given opacity.
 void BlendBitmap(const QImage& src, QImage& dst, const TRectF& srcRect, const TRectF& dstRect, float opacity);
 inline int ClampByte(int x) { return x <= 0 ? 0 : (x >= 255 ? 255 : x); }
-// A sample tile of aspect w:h and the given shape code, drawn into bmp (the wizard's size preview).
-// screenScale is the main window's display scale.
-void DrawTileSample(QImage& bmp, float w, float h, int shape, float screenScale);
 // 64 x 64 square of info.ci1.rgb, corner radius 5, at (x, y).
 void DrawAverageSwatch(QPainter& canvas, float x, float y, const TimgColorInfo& info);
 // 8 x 8 grid of the ci64 colours, 8 pixels a sample, at (x, y).

@@ -1,7 +1,7 @@
 // Colour conversions, region signatures and the two signature difference measures.
 #pragma once
 
-#include "core/geometry.h"
+#include "base/geometry.h"
 #include "imaging/color_types.h"
 
 class QImage;

@@ -1,7 +1,7 @@
 #include "outputs/guide_cards.h"
 
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/mosaic_project.h"
 #include "core/picture_files.h"
 #include "imaging/bitmap_ops.h"

@@ -3,8 +3,8 @@
 // into the project's "GuideCard" folder.
 #pragma once
 
-#include "core/progress.h"
-#include "core/random.h"
+#include "base/progress.h"
+#include "base/random.h"
 #include "imaging/color_types.h"
 
 #include <QImage>

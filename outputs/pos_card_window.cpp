@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/window_progress.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "outputs/guide_cards.h"
 
 #include <QColor>

@@ -1,10 +1,10 @@
 #include "outputs/robot_code.h"
 
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 #include "core/mosaic_project.h"
 #include "outputs/work_plan.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -139,7 +139,5 @@ void SaveRobotCode(const QStringList& lines, const QString& path)
 {
     QByteArray bytes;
     for (const QString& line : lines) bytes += line.toUtf8() + "\r\n";
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) throwFileError(path, out.errorString());
-    if (out.write(bytes) != bytes.size() || !out.commit()) throwFileError(path, QStringLiteral("the code cannot be written"));
+    WriteFileAtomically(path, bytes);
 }

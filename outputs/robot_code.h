@@ -7,8 +7,8 @@
 // point and two decimals whatever the user's locale.
 #pragma once
 
-#include "core/geometry.h"
-#include "core/progress.h"
+#include "base/geometry.h"
+#include "base/progress.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "outputs/tile_count_window.h"
 
 #include "app/main_window.h"
-#include "app/new_project_wizard.h"
+#include "outputs/shortage_window.h"
 #include "outputs/tile_count_export.h"
 #include "outputs/tile_thumbnail.h"
 
@@ -35,6 +35,9 @@ TileCountWindow::TileCountWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     Button3->setObjectName(QStringLiteral("Button3"));
     Button4 = new QPushButton(QStringLiteral("Export Excel (Win Version)"));
     Button4->setObjectName(QStringLiteral("Button4"));
+    Button_shortage = new QPushButton(QStringLiteral("Shortage"));
+    Button_shortage->setObjectName(QStringLiteral("Button_shortage"));
+    shortageWindow = new ShortageWindow(ctx_, this);
 
     auto* order = new QHBoxLayout;
     order->addWidget(RadioButton1);
@@ -44,6 +47,7 @@ TileCountWindow::TileCountWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     buttons->addWidget(Button5);
     buttons->addWidget(Button3);
     buttons->addWidget(Button4);
+    buttons->addWidget(Button_shortage);
     buttons->addStretch(1);
     auto* column = new QVBoxLayout(this);
     column->addLayout(order);
@@ -58,11 +62,17 @@ TileCountWindow::TileCountWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     connect(RadioButton1, &QRadioButton::toggled, this, [this, run](bool on) { if (on) run(&TileCountWindow::RefreshTileCounts)(); });
     connect(radiobutton_orderbycount, &QRadioButton::toggled, this,
             [this, run](bool on) { if (on) run(&TileCountWindow::RefreshTileCounts)(); });
-    connect(Button5, &QPushButton::clicked, this, run(&TileCountWindow::Button5Click));
+    // Re-rendering replaces the mosaic: unsaved work is asked about first.
+    connect(Button5, &QPushButton::clicked, this, [this] {
+        runCommand(ctx_.messages, [this] { ctx_.document.whenSafe([this] { Button5Click(); }); });
+    });
     connect(Button3, &QPushButton::clicked, this, run(&TileCountWindow::Button3Click));
     connect(Button4, &QPushButton::clicked, this, run(&TileCountWindow::Button4Click));
-    // Re-rendering changes the project: not while another long command runs.
+    connect(Button_shortage, &QPushButton::clicked, this, run(&TileCountWindow::showShortage));
+    // Re-rendering changes the project, and the shortage report searches it: not while another
+    // long command runs.
     ctx_.commands.add(Button5);
+    ctx_.commands.add(Button_shortage);
 
     if (auto* main = ctx_.windows.Form1)
         main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btTileStastics"), QStringLiteral("Tile Stastics"),
@@ -75,8 +85,14 @@ TileCountWindow::TileCountWindow(AppContext& ctx, QWidget* parent) : QWidget(par
                              CommandGate::Rendered);
 }
 
+void TileCountWindow::showShortage()
+{
+    shortageWindow->showReport();
+}
+
 void TileCountWindow::RefreshTileCounts()
 {
+    Button_shortage->setEnabled(ctx_.state.stockLimits.active);
     ListView1->clear();
     const TTilelib& lib = *ctx_.state.mtilelib;
     TileCounts = ::RefreshTileCounts(*ctx_.state.mproject, lib,
@@ -95,8 +111,7 @@ void TileCountWindow::Button5Click()
     TTilelib& lib = *ctx_.state.mtilelib;
     for (int k = 0; k < ListView1->count() && k < static_cast<int>(TileCounts.size()); ++k)
         lib.ItemEnable[TileCounts[static_cast<size_t>(k)].ID] = ListView1->item(k)->checkState() == Qt::Checked;
-    MainWindow* main = ctx_.windows.Form1;
-    if (ctx_.windows.fnewprojectADV) ctx_.windows.fnewprojectADV->RenderProject(main ? main->ProgressBar_mainform : nullptr);
+    emit renderRequested();
     RefreshTileCounts();
 }
 

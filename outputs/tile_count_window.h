@@ -12,6 +12,7 @@
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class ShortageWindow;
 
 class TileCountWindow : public QWidget {
     Q_OBJECT
@@ -26,14 +27,17 @@ public:
     // its enable flag as the check box and its text. Throws CorvaneError naming a tile photo that
     // cannot be read; the rows before it stay.
     void RefreshTileCounts();
-    // "Render Mosaic": the check boxes become the tiles' enable flags, the mosaic is searched and
-    // drawn again by the wizard's render procedure, and the list refreshed.
+    // "Render Mosaic": the check boxes become the tiles' enable flags, the mosaic is asked to be
+    // searched and drawn again (renderRequested), and the list refreshed.
     void Button5Click();
     // "Save ": the picture sheets, named after the chosen file; nothing when cancelled.
     void Button3Click();
     // "Export Excel (Win Version)": the workbook and a CSV beside it, then the workbook opened with
     // the desktop's application for it; nothing when cancelled.
     void Button4Click();
+    // "Shortage": the buy list of a mosaic made within the stock, in the "Shortage" window. Open
+    // only while the mosaic was made with "Use my stock".
+    void showShortage();
 
     // Entry k belongs to list row k.
     std::vector<TCountID> TileCounts;
@@ -44,6 +48,12 @@ public:
     QPushButton* Button5;
     QPushButton* Button3;
     QPushButton* Button4;
+    QPushButton* Button_shortage;
+    ShortageWindow* shortageWindow;
+
+signals:
+    // The mosaic is to be searched and drawn again with the current enable flags.
+    void renderRequested();
 
 private:
     QString startFolder() const;

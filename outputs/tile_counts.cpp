@@ -1,6 +1,6 @@
 #include "outputs/tile_counts.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/mosaic_project.h"
 #include "core/picture_files.h"
 #include "outputs/tile_thumbnail.h"

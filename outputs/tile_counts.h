@@ -5,8 +5,8 @@
 // cells, so counting the grid alone would report 0 for every tile.
 #pragma once
 
-#include "core/geometry.h"
-#include "core/progress.h"
+#include "base/geometry.h"
+#include "base/progress.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "outputs/tile_thumbnail.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "imaging/bitmap_ops.h"
 #include "tilelib/tile_library.h"

@@ -1,7 +1,7 @@
 #include "outputs/work_plan.h"
 
 #include "core/cell_drawing.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/mosaic_creation.h"
 #include "core/picture_files.h"
 #include "core/project_folder.h"

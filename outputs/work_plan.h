@@ -2,8 +2,8 @@
 // picture in which every cell shows its tile's number, for the assembler to print and follow.
 #pragma once
 
-#include "core/geometry.h"
-#include "core/progress.h"
+#include "base/geometry.h"
+#include "base/progress.h"
 #include "core/project_types.h"
 #include "core/render_context.h"
 

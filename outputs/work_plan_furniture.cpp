@@ -174,6 +174,24 @@ void DrawWorkPlanEdgeNumbers(QPainter& painter, const WorkPlanGridLines& lines, 
     drawEdgeLabels(painter, placement.device(), across, down);
 }
 
+void DrawWorkPlanScaleBar(QPainter& painter, const WorkPlanPdfLayout& layout, double right, double top)
+{
+    const double devicePerMm = layout.k / layout.mmPerUnit;  // printed device units per mm of the mosaic
+    const double mm = layout.realSize ? 50 : tickStep(devicePerMm, pdfMm(25));
+    const double length = mm * devicePerMm;
+    const QString text = layout.realSize ? QStringLiteral("%1 mm at 1 : 1").arg(mm)
+                                         : QStringLiteral("%1 mm of the mosaic").arg(numberText(mm));
+    painter.save();
+    painter.setFont(pdfFont(painter, kNumberPoints));
+    painter.setPen(QPen(Qt::black, pdfMm(0.3), Qt::SolidLine, Qt::FlatCap));
+    const double y = top + pdfMm(3);
+    painter.drawLine(QPointF(right - length, y), QPointF(right, y));
+    for (const double x : {right - length, right}) painter.drawLine(QPointF(x, y - pdfMm(1.2)), QPointF(x, y + pdfMm(1.2)));
+    painter.drawText(QRectF(right - std::max(length, pdfMm(40)), y + pdfMm(1.5), std::max(length, pdfMm(40)), pdfMm(4)),
+                     Qt::AlignRight | Qt::AlignTop, text);
+    painter.restore();
+}
+
 void DrawWorkPlanContinuations(QPainter& painter, const WorkPlanPdfLayout& layout, int column, int row,
                                const PlanPlacement& placement)
 {

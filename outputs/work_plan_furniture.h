@@ -40,6 +40,10 @@ void DrawWorkPlanPageFrame(QPainter& painter, const WorkPlanPdfLayout& layout, i
 // left corner in its unit instead.
 void DrawWorkPlanEdgeNumbers(QPainter& painter, const WorkPlanGridLines& lines, const PlanPlacement& placement);
 
+// A bar of a round length of the mosaic as printed, ending at the right of `top` in the title band:
+// "50 mm at 1 : 1" to measure whether the printer kept the size, else e.g. "100 mm of the mosaic".
+void DrawWorkPlanScaleBar(QPainter& painter, const WorkPlanPdfLayout& layout, double right, double top);
+
 // "continues on ..." outside the edge numbers at each edge that has a neighbouring page.
 void DrawWorkPlanContinuations(QPainter& painter, const WorkPlanPdfLayout& layout, int column, int row,
                                const PlanPlacement& placement);

@@ -6,7 +6,7 @@
 // the mosaic, and nobody places a cap twice.
 #pragma once
 
-#include "core/geometry.h"
+#include "base/geometry.h"
 #include "core/project_types.h"
 #include "outputs/tile_counts.h"
 

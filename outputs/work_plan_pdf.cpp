@@ -1,7 +1,8 @@
 #include "outputs/work_plan_pdf.h"
 
 #include "core/cell_drawing.h"
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 #include "outputs/work_plan.h"
 #include "outputs/work_plan_furniture.h"
 #include "outputs/work_plan_legend.h"
@@ -12,7 +13,6 @@
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -100,6 +100,7 @@ void pageSheet(PdfWork& w, const WorkPlanPageCount& page)
                                  .arg(w.layout.scaleText());
     w.sheets.begin();
     w.sheets.title(title, subtitle);
+    DrawWorkPlanScaleBar(w.sheets.painter(), w.layout, w.sheets.width(), pdfMm(2));
 
     PlanPlacement at;
     at.shown = w.layout.shownArea(page.column, page.row);
@@ -144,11 +145,10 @@ WorkPlanPdfOutput WriteWorkPlanPdf(const RenderContext& ctx, const TWorkplanCfg&
     requireFontsFor(QStringLiteral("work plan PDF"));
     if (cfg.HorzPageCount < 1 || cfg.VertPageCount < 1 || !(cfg.PageWidthF > 0) || !(cfg.PageHeightF > 0))
         throw CorvaneError(QStringLiteral("work plan PDF: the page settings have not been made"));
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) throwFileError(path, out.errorString());
+    AtomicFileWriter out(path);
     WorkPlanPdfOutput result;
     {
-        QPdfWriter pdf(&out);
+        QPdfWriter pdf(&out.device());
         pdf.setResolution(kPdfResolution);
         pdf.setPageSize(pageSize);
         pdf.setPageMargins(QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter);
@@ -183,6 +183,6 @@ WorkPlanPdfOutput WriteWorkPlanPdf(const RenderContext& ctx, const TWorkplanCfg&
     }
     progress.setValue(0);
     if (progress.cancelled()) return {0, result.pages};
-    if (!out.commit()) throwFileError(path, QStringLiteral("the PDF cannot be written"));
+    out.commit();
     return result;
 }

@@ -4,7 +4,7 @@
 // continues, its scale) and its legend; a last sheet with the totals per tile and the grand total.
 #pragma once
 
-#include "core/progress.h"
+#include "base/progress.h"
 #include "core/project_types.h"
 #include "core/render_context.h"
 #include "outputs/work_plan_pdf_layout.h"

@@ -1,6 +1,6 @@
 #include "outputs/work_plan_pdf_layout.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/mosaic_project.h"
 #include "outputs/work_plan.h"
 

@@ -2,7 +2,7 @@
 // margin of neighbouring cells shown around each page, and the sheets being written.
 #pragma once
 
-#include "core/progress.h"
+#include "base/progress.h"
 #include "core/project_types.h"
 #include "core/render_context.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/window_progress.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "outputs/work_plan.h"
 #include "outputs/work_plan_pdf.h"
 
@@ -179,7 +179,7 @@ void WorkPlanWindow::Page1Click()
     const int column = ClampWorkPlanPageIndex(pageNumber(Edit2), cfg.HorzPageCount);
     CommandLock::Hold hold(ctx_.commands);
     WindowProgress progress(ProgressBar1);
-    showPage(DrawWorkPlanPage(renderContextOf(ctx_.state), cfg, column, row, drawMode(), progress));
+    showPage(DrawWorkPlanPage(renderContextOf(ctx_), cfg, column, row, drawMode(), progress));
 }
 
 void WorkPlanWindow::Button3Click()
@@ -191,7 +191,7 @@ void WorkPlanWindow::Button3Click()
     WindowProgress progress(ProgressBar1);
     QImage last;
     const auto show = qScopeGuard([&] { if (!last.isNull()) showPage(last); });
-    OutputAllWorkPlanPages(renderContextOf(ctx_.state), ctx_.state.WorkplanCfg, drawMode(), folder, progress, &last);
+    OutputAllWorkPlanPages(renderContextOf(ctx_), ctx_.state.WorkplanCfg, drawMode(), folder, progress, &last);
 }
 
 void WorkPlanWindow::outputPdf()
@@ -208,7 +208,7 @@ void WorkPlanWindow::outputPdf()
     options.drawMode = drawMode();
     options.symbols = CheckBox_symbols->isChecked();
     options.realSize = CheckBox_realsize->isChecked();
-    WriteWorkPlanPdf(renderContextOf(ctx_.state), ctx_.state.WorkplanCfg, options, file, progress);
+    WriteWorkPlanPdf(renderContextOf(ctx_), ctx_.state.WorkplanCfg, options, file, progress);
 }
 
 void WorkPlanWindow::TrackBar1Change(int value)

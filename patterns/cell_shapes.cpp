@@ -1,5 +1,6 @@
 // Cell outlines from shape codes, and drawing of outlines, ellipses and shape masks.
 #include "patterns/cell_shapes.h"
+#include "patterns/pattern_checks.h"
 
 #include <QPainter>
 #include <QPen>
@@ -118,6 +119,18 @@ void strokeAndFill(QPainter& canvas, const QPolygonF& outline, bool fill, float 
 }
 
 } // namespace
+
+bool IsShapeCode(int code)
+{
+    switch (code) {
+    case kShapeRect0: case kShapeRect: case kShapeRect10: case kShapeEllipse: case kShapeTriangleUp:
+    case kShapeTriangleDown: case kShapeRhombus: case kShapeKite: case kShapeTrapezoid:
+    case kShapeHexagonPointy: case kShapeHexagonFlat: case kShapeOctagon:
+        return true;
+    default:
+        return false;
+    }
+}
 
 Tpoly BuildCellPoly(int shape, double width, double height, double angle, TPointF centre)
 {

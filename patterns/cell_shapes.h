@@ -1,7 +1,7 @@
 // Cell shape codes, cell outlines, and shape drawing on a QPainter (antialiased).
 #pragma once
 
-#include "core/geometry.h"
+#include "base/geometry.h"
 #include "imaging/color_types.h"
 #include "patterns/pattern.h"
 

@@ -1,13 +1,15 @@
 // Pattern records, ".pat" files and the group lookups of the grid layout.
 #include "patterns/pattern.h"
 
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
+#include "patterns/pattern_checks.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -39,7 +41,42 @@ bool groupCountValid(int32_t count)
     return count >= 1 && count <= kMaxGroupCount;
 }
 
+// A pattern's factor, offset or scale: finite and small enough that the cells it places stay
+// numbers the layout and the drawing can hold.
+bool plausible(double v, double limit)
+{
+    return std::isfinite(v) && std::fabs(v) <= limit;
+}
+
+constexpr double kFactorLimit = 1000;
+
 } // namespace
+
+QString PatternProblem(const TpatternCfg& cfg)
+{
+    if (!groupCountValid(cfg.HorzGroupCount))
+        return QStringLiteral("HorzGroupCount %1: a pattern has 1 to %2 group columns").arg(cfg.HorzGroupCount).arg(kMaxGroupCount);
+    if (!groupCountValid(cfg.VertGroupCount))
+        return QStringLiteral("VertGroupCount %1: a pattern has 1 to %2 group rows").arg(cfg.VertGroupCount).arg(kMaxGroupCount);
+    if (!plausible(cfg.Hscale, kFactorLimit) || !(cfg.Hscale >= 0))
+        return QStringLiteral("Hscale %1 is not a scale of 0 to %2").arg(cfg.Hscale).arg(kFactorLimit);
+    if (!plausible(cfg.Vscale, kFactorLimit) || !(cfg.Vscale >= 0))
+        return QStringLiteral("Vscale %1 is not a scale of 0 to %2").arg(cfg.Vscale).arg(kFactorLimit);
+    // Groups beyond the counts are never laid out and keep whatever they held.
+    for (int r = 0; r < cfg.VertGroupCount; ++r)
+        for (int c = 0; c < cfg.HorzGroupCount; ++c) {
+            const TCellGroup& g = cfg.CellGroup[r][c];
+            const QString where = QStringLiteral("cell group (%1, %2): ").arg(c).arg(r);
+            if (!IsShapeCode(g.Shape)) return where + QStringLiteral("Shape %1 is not a cell shape code").arg(g.Shape);
+            const std::pair<const char*, double> values[] = {{"Rotate", g.Rotate},   {"Hfactor", g.Hfactor},
+                                                             {"Vfactor", g.Vfactor}, {"Hoffset", g.Hoffset},
+                                                             {"Voffset", g.Voffset}};
+            for (const auto& [field, v] : values)
+                if (!plausible(v, kFactorLimit))
+                    return where + QStringLiteral("%1 %2 is not a number of -%3 to %3").arg(QLatin1String(field)).arg(v).arg(kFactorLimit);
+        }
+    return {};
+}
 
 TpatternCfg DefaultPatternCfg(const TpatternCfg& base)
 {
@@ -66,25 +103,15 @@ void LoadPatternCfg(const QString& fileName, TpatternCfg& cfg)
     TpatternCfg loaded;
     if (file.read(reinterpret_cast<char*>(&loaded), kPatternFileSize) != kPatternFileSize)
         throwFileError(fileName, QStringLiteral("cannot be read to its end (%1)").arg(file.errorString()));
-    if (!groupCountValid(loaded.HorzGroupCount))
-        throwFileError(fileName, QStringLiteral("%1 group columns, a pattern has 1 to %2")
-                                     .arg(loaded.HorzGroupCount).arg(kMaxGroupCount));
-    if (!groupCountValid(loaded.VertGroupCount))
-        throwFileError(fileName, QStringLiteral("%1 group rows, a pattern has 1 to %2")
-                                     .arg(loaded.VertGroupCount).arg(kMaxGroupCount));
+    if (const QString problem = PatternProblem(loaded); !problem.isEmpty()) throwFileError(fileName, problem);
     cfg = loaded;
 }
 
 void SavePatternCfg(const QString& fileName, const TpatternCfg& cfg)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throwFileError(fileName, QStringLiteral("cannot be written (%1)").arg(file.errorString()));
-    if (file.write(reinterpret_cast<const char*>(&cfg), kPatternFileSize) != kPatternFileSize) {
-        file.cancelWriting();
-        throwFileError(fileName, QStringLiteral("cannot be written (%1)").arg(file.errorString()));
-    }
-    if (!file.commit()) throwFileError(fileName, QStringLiteral("cannot be saved (%1)").arg(file.errorString()));
+    AtomicFileWriter file(fileName);
+    file.write(reinterpret_cast<const char*>(&cfg), kPatternFileSize);
+    file.commit();
 }
 
 void ListPatterns(const QString& appPatternPath, const QString& userPatternPath,

@@ -1,8 +1,8 @@
 // Cell patterns: a repeating block of up to 8 x 8 cell groups, and the ".pat" files that hold one.
 #pragma once
 
-#include "core/geometry.h"
-#include "core/short_string.h"
+#include "base/geometry.h"
+#include "base/short_string.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "patterns/supplied_patterns.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <cstring>
 

@@ -7,7 +7,8 @@ packages=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6
   libgl1-mesa-dev
-  libzip-dev libxlsxwriter-dev
+  libzip-dev libxlsxwriter-dev zlib1g-dev
+  libopencv-core-dev libopencv-imgproc-dev
   googletest libgtest-dev libbenchmark-dev
   python3 xvfb xauth
   fonts-dejavu-core

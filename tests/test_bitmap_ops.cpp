@@ -1,5 +1,6 @@
 // Cropping, fitting, turning, recolouring and masking of photos, and the signature pictures.
 #include "imaging/bitmap_ops.h"
+#include "patterns/tile_sample.h"
 
 #include "imaging/color_signature.h"
 #include "patterns/cell_shapes.h"

@@ -1,7 +1,7 @@
 // Candidate lists, the usage rules, assigning tiles and spreading colour errors.
 #include "bench/support/reference_search.h"
 #include "core/candidates.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/signature_dot.h"
 #include "imaging/color_signature.h"
 #include "support/engine_world.h"
@@ -108,19 +108,19 @@ TEST(GetGoodTileList, MatchesThePlainRankingOnLargeAndTieHeavyLibraries)
         for (int k = 0; k < 30; k += 4) w.project->Cells[k / 6][k % 6].TileID = (k * 7) % c.tiles;
 
         for (bool wide : {true, false}) {
-            allowWideVectors(wide);  // both instruction sets the ranking may run on
+            SearchContext ctx = w.ctx();
+            ctx.wideVectors = wide;  // both instruction sets the ranking may run on
             for (int r = 0; r < 5; ++r)
                 for (int col = 0; col < 6; ++col)
                     for (bool bypass : {false, true}) {
                         const TCell& cell = w.project->Cells[r][col];
                         TGoodTileList fast, plain;
-                        GetGoodTileList(w.ctx(), cell, fast, bypass);
+                        GetGoodTileList(ctx, cell, fast, bypass);
                         reference::GetGoodTileList(w.ctx(), cell, plain, bypass);
                         ASSERT_EQ(entries(fast), entries(plain))
                             << "cell " << col << "," << r << " bypass " << bypass << " wide " << wide;
                     }
         }
-        allowWideVectors(true);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "core/cell_edit.h"
 #include "core/cell_edit_command.h"
 #include "core/cell_repaint.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/render_view.h"
 #include "core/search.h"
 #include "support/qt_printers.h"

@@ -141,6 +141,18 @@ TEST_F(CliOutputs, WorkplanWritesEveryPageAndThePdfAndListsThePagesAsData)
         cells += perTile;
     }
     EXPECT_EQ(cells, 120);
+
+    // At 1 : 1 and with symbols the PDF cuts its own pages; they too hold every cell once.
+    const CliRun real = cli({"workplan", project(), "--out", path("plan"), "--pdf", path("real.pdf"), "--real-size",
+                             "--symbols", "--json"}, user());
+    ASSERT_EQ(real.code, 0) << real.err.toStdString();
+    const QJsonArray sheets = real.json()["pdfPages"].toArray();
+    ASSERT_FALSE(sheets.isEmpty());
+    cells = 0;
+    for (const QJsonValue page : sheets) cells += page.toObject()["cells"].toInt();
+    EXPECT_EQ(cells, 120);
+    EXPECT_GE(real.json()["pdfSheets"].toInt(), sheets.size() + 2);
+    EXPECT_EQ(pdfPages(path("real.pdf")), real.json()["pdfSheets"].toInt());
 }
 
 TEST_F(CliOutputs, CountsPrintTheListAndWriteWorkbookCsvAndSheets)

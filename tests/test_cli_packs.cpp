@@ -102,6 +102,16 @@ TEST(CliPacks, MakeServeListInstallAndUse)
     EXPECT_TRUE(QFileInfo(dir.filePath("m.png")).size() > 0);
 }
 
+TEST(CliPacks, ANameWithBlanksAtItsEndsReadsBackEqual)
+{
+    QTemporaryDir dir;
+    writePatterns(dir.filePath("Spaced"), {"spaced.pat"});
+    const QString serveDir = dir.filePath("serve");
+    const CliRun r = cli({"packs", "make", dir.filePath("Spaced"), "--out", serveDir, "--name", "  Two Spaces "}, dir.filePath("maker"));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(IniFile::load(QDir(serveDir).filePath("cld.txt")).value("Item0", "name"), "  Two Spaces ");
+}
+
 TEST(CliPacks, FailuresAndMistakes)
 {
     QTemporaryDir dir;

@@ -1,6 +1,6 @@
 // Counting a library's and a project's colours over the hue, saturation and value grid, and
 // drawing the counts as colour wheels.
-#include "imaging/color_range_chart.h"
+#include "core/color_range_chart.h"
 
 #include "core/mosaic_project.h"
 #include "imaging/color_signature.h"

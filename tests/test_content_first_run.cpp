@@ -2,7 +2,7 @@
 // archive entry reported; later starts unpack nothing.
 #include "content/first_run.h"
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "patterns/pattern.h"
 #include "patterns/supplied_patterns.h"
 #include "tilelib/tile_library.h"

@@ -1,5 +1,5 @@
 // The crop frame arithmetic: automatic frame, corner and frame dragging, the cut into mi_crop.
-#include "core/crop_frame.h"
+#include "imaging/crop_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "support/http_server.h"
 #include "support/pack_fixtures.h"
 
+#include "base/errors.h"
 #include "content/dlc_download.h"
 
 #include <QDir>
@@ -20,6 +21,17 @@ QByteArray patternedBytes(int size)
     QByteArray bytes(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
     return bytes;
+}
+
+// The failure of a download ("" when it succeeded).
+QString downloadFailure(const QString& url, const QString& file, Progress& progress, qint64 maxBytes = -1)
+{
+    try {
+        DownloadFile(url, file, progress, maxBytes, 5000);
+        return {};
+    } catch (const CorvaneError& e) {
+        return e.message();
+    }
 }
 
 class DlcDownload : public ::testing::Test {
@@ -58,10 +70,9 @@ TEST_F(DlcDownload, DownloadsWithThePackHeadersEncodingAndProgress)
     server.setFile("/dlc/dorv/Summer Caps #1.zip", body);
     const QString file = dir.filePath("packs/Summer Caps #1.zip");  // its folder does not exist yet
     RecordingProgress progress;
-    QString why;
     // The name as a list gives it: '#' is part of the file name, the space is encoded here.
-    ASSERT_TRUE(DownloadFile(server.baseUrl() + "dlc/dorv/Summer Caps %231.zip", file, progress, &why, -1, 5000))
-        << why.toStdString();
+    const QString why = downloadFailure(server.baseUrl() + "dlc/dorv/Summer Caps %231.zip", file, progress);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     EXPECT_EQ(readWholeFile(file), body);
     EXPECT_EQ(QDir(dir.filePath("packs")).entryList(QDir::Files), QStringList{"Summer Caps #1.zip"});
 
@@ -88,9 +99,8 @@ TEST_F(DlcDownload, FollowsRedirects)
     server.setResponse("/old/caps.zip", {301, {}, "/hop/caps.zip", -1});
     server.setResponse("/hop/caps.zip", {302, {}, server.baseUrl().toUtf8() + "new/caps.zip", -1});
     NullProgress progress;
-    QString why;
-    ASSERT_TRUE(DownloadFile(server.baseUrl() + "old/caps.zip", dir.filePath("caps.zip"), progress, &why, -1, 5000))
-        << why.toStdString();
+    const QString why = downloadFailure(server.baseUrl() + "old/caps.zip", dir.filePath("caps.zip"), progress);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
     EXPECT_EQ(readWholeFile(dir.filePath("caps.zip")), "the archive");
 }
 
@@ -116,8 +126,7 @@ TEST_F(DlcDownload, AFailedTransferLeavesTheEarlierFileAndNoPartialOne)
         SCOPED_TRACE(c.url.toStdString());
         writeWholeFile(file, "complete older archive");
         RecordingProgress progress;
-        QString why;
-        EXPECT_FALSE(DownloadFile(c.url, file, progress, &why, c.maxBytes, 5000));
+        const QString why = downloadFailure(c.url, file, progress, c.maxBytes);
         EXPECT_TRUE(why.startsWith(c.url + ": ")) << why.toStdString();
         EXPECT_TRUE(why.contains(c.says)) << why.toStdString();
         EXPECT_EQ(readWholeFile(file), "complete older archive");
@@ -131,8 +140,7 @@ TEST_F(DlcDownload, ACancelStopsTheTransfer)
     server.setFile("/huge.zip", patternedBytes(32 << 20));
     RecordingProgress progress;
     progress.cancelAtValue = 1;
-    QString why;
-    EXPECT_FALSE(DownloadFile(server.baseUrl() + "huge.zip", dir.filePath("huge.zip"), progress, &why, -1, 5000));
+    const QString why = downloadFailure(server.baseUrl() + "huge.zip", dir.filePath("huge.zip"), progress);
     EXPECT_TRUE(why.contains("cancelled")) << why.toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

@@ -6,7 +6,7 @@
 #include "content/dlc_list.h"
 #include "content/ini_file.h"
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -86,8 +86,8 @@ TEST(DlcList, MissingKeysAndSectionsTakeTheirDefaults)
     EXPECT_EQ(caps.content, "NA");
     EXPECT_EQ(caps.size, 0);
     EXPECT_EQ(caps.target, "OTHER");
-    EXPECT_EQ(caps.targetpath, joinPath(w.paths.UserPath, "OTHER"));
-    EXPECT_EQ(caps.LocalFile, joinPath(w.paths.UserDLCPath, "NA"));
+    // Without a size there is no download limit: such a pack cannot be used.
+    EXPECT_EQ(caps.refusal, "size \"0\" is not a number of bytes from 1 to 2147483647");
     EXPECT_EQ(dlc.item[1].name, "NA");
     const TdlcItem& full = dlc.item[2];
     EXPECT_EQ(full.size, 1234);
@@ -95,6 +95,9 @@ TEST(DlcList, MissingKeysAndSectionsTakeTheirDefaults)
     EXPECT_EQ(full.LocalFile, joinPath(w.paths.UserDLCPath, "full pack.zip"));
     EXPECT_EQ(full.targetpath, joinPath(w.paths.UserPath, "Patterns"));
     EXPECT_TRUE(full.usable());
+    // The default target, for a pack with a size and no target.
+    const Tdlc loose = w.read(packListText(1, {{"Loose", "loose.zip", {}, 10}}));
+    EXPECT_EQ(loose.item[0].targetpath, joinPath(w.paths.UserPath, "OTHER"));
 
     EXPECT_EQ(DlcListVersion(IniFile::parse(text, "x")), 2);
     EXPECT_EQ(DlcListVersion(IniFile::parse("[Other]\n", "x")), 0);
@@ -126,7 +129,8 @@ TEST(DlcList, HostileOrEmptyPathsMakeAPackUnusable)
     } cases[] = {
         {"caps.zip", "Tilelibs", ""},
         {"sub/caps.zip", "Tilelibs/More", ""},
-        {"caps.zip", ".", ""},
+        {"caps.zip", "OTHER/./x", ""},
+        {"a//caps.zip", "Tilelibs", ""},
         {"/etc/x", "Tilelibs", "content \"/etc/x\" is not a file name inside the pack folder"},
         {"../caps.zip", "Tilelibs", "not a file name"},
         {"a/../../caps.zip", "Tilelibs", "not a file name"},
@@ -136,6 +140,18 @@ TEST(DlcList, HostileOrEmptyPathsMakeAPackUnusable)
         {"", "Tilelibs", "content is empty"},
         {"DLC.lst", "Tilelibs", "would replace the pack list"},
         {"dlc.lst.tmp", "Tilelibs", "would replace the pack list"},
+        // Other spellings of the list, and of the pack folder itself.
+        {"./dlc.lst", "Tilelibs", "content \"./dlc.lst\" would replace the pack list"},
+        {"././DLC.lst.TMP", "Tilelibs", "would replace the pack list"},
+        {"sub/../dlc.lst", "Tilelibs", "not a file name"},
+        {"./", "Tilelibs", "not a file name"},
+        {"a/.", "Tilelibs", "not a file name"},
+        // Targets that are the data folder itself or the pack folder, where the list lives.
+        {"caps.zip", ".", "target \".\" is the user's data folder itself"},
+        {"caps.zip", "./", "is the user's data folder itself"},
+        {"caps.zip", "Tilelibs/./..", "leaves"},
+        {"caps.zip", "DLCs", "target \"DLCs\" lies in the pack folder"},
+        {"caps.zip", "./dlcs/x", "lies in the pack folder"},
         {"caps.zip", "../../x", "target \"../../x\" leaves the user's data folder"},
         {"caps.zip", "/tmp", "leaves the user's data folder"},
         {"caps.zip", "Tilelibs/../..", "leaves"},
@@ -157,6 +173,52 @@ TEST(DlcList, HostileOrEmptyPathsMakeAPackUnusable)
         EXPECT_EQ(item.targetpath, "");
         EXPECT_EQ(DlcListLine(item), "Evil...............   Unusable: " + item.refusal);
     }
+}
+
+// The size is the download's limit: -1 (or nothing sensible) turned the limit off.
+TEST(DlcList, APackSizeIsAPositiveNumberBelow2GiB)
+{
+    ListWorld w;
+    struct Case {
+        QByteArray line;  // "" leaves the key out
+        QString refusal;  // "" when usable
+    } cases[] = {
+        {"size=1", ""},
+        {"size=2147483647", ""},
+        {"size=-1", "size \"-1\" is not a number of bytes from 1 to 2147483647"},
+        {"size=0", "size \"0\""},
+        {"size=12x", "size \"12x\""},
+        {"size=", "size \"\""},
+        {"", "size \"0\""},
+        {"size=2147483648", "size \"2147483648\""},
+        {"size=99999999999999999999", "size \"99999999999999999999\""},
+        {"size=0x10", "size \"0x10\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const Tdlc dlc = w.read("[Main]\nCount=1\n[Item0]\nname=Caps\ncontent=caps.zip\ntarget=Tilelibs\n" + c.line + "\n");
+        const TdlcItem& item = dlc.item[0];
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(item.usable()) << item.refusal.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(item.refusal.startsWith(c.refusal)) << item.refusal.toStdString();
+        EXPECT_EQ(item.url, "");
+        EXPECT_EQ(DlcListLine(item), "Caps...............   Unusable: " + item.refusal);
+    }
+}
+
+// Values with blanks at their ends, or in quotes, read back as they were written.
+TEST(IniFile, ValuesWithBlanksOrQuotesReadBackEqual)
+{
+    const QStringList values = {" leading", "trailing ", "  both  ", "\tTab", "\"quoted\"", "\"", "a \"b\" c", "", "plain"};
+    IniFile ini;
+    for (int i = 0; i < values.size(); ++i) ini.setValue("Item0", QStringLiteral("k%1").arg(i), values[i]);
+    const IniFile again = IniFile::parse(ini.toText(), "written");
+    for (int i = 0; i < values.size(); ++i) EXPECT_EQ(again.value("Item0", QStringLiteral("k%1").arg(i)), values[i]) << i;
+    // A line break would end the value and start a line of its own.
+    for (const QString& broken : {QStringLiteral("a\nb"), QStringLiteral("x\r")})
+        EXPECT_THROW(ini.setValue("Item0", "name", broken), CorvaneError);
 }
 
 TEST(DlcList, ServerAddresses)

@@ -9,8 +9,9 @@
 #include "content/archive_extract.h"
 #include "content/dlc_install.h"
 #include "content/dlc_manager.h"
+#include "content/ini_file.h"
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "tilelib/tile_library.h"
 
 #include <QDir>
@@ -250,6 +251,9 @@ TEST_F(DlcManager, HostilePacksWriteNothingOutsideTheDataFolders)
         {"x.zip", "../../x", plain, "target \"../../x\" leaves the user's data folder", false},
         {"/etc/x", "Tilelibs", plain, "content \"/etc/x\" is not a file name inside the pack folder", false},
         {"evil.zip", "Tilelibs", climbing, "entry \"../../evil\" would be written outside", true},
+        // Another spelling of the list itself, and the whole data folder as a target.
+        {"./dlc.lst", "Tilelibs", plain, "content \"./dlc.lst\" would replace the pack list", false},
+        {"x.zip", ".", plain, "target \".\" is the user's data folder itself", false},
     };
     const QStringList outsideBefore = filesOutsideUserFolder();
     const QStringList tilelibsBefore = filesBelow(paths.UserTilelibPath);
@@ -267,6 +271,7 @@ TEST_F(DlcManager, HostilePacksWriteNothingOutsideTheDataFolders)
         }
         EXPECT_EQ(filesOutsideUserFolder(), outsideBefore);
         EXPECT_EQ(filesBelow(paths.UserTilelibPath), tilelibsBefore);
+        EXPECT_EQ(IniFile::load(listFile()).value("Item0", "content"), c.content);  // the list is still the list
         if (!c.listedUsable) {
             EXPECT_EQ(requestsFor(("/dlc/dorv/" + c.content).toUtf8()), 0);
         }

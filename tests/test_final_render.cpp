@@ -1,6 +1,7 @@
 // The photo mosaic: background, tile photos cut to their cell's shape, colour pull and blend
 // thresholds, grey tiles, layering by tile order, turned tiles, unreadable photos, progress,
 // repainting one cell, and pictures that do not depend on the number of threads.
+#include "core/cell_repaint.h"
 #include "core/final_render.h"
 #include "core/render_view.h"
 #include "core/tile_photo.h"
@@ -280,13 +281,15 @@ TEST_F(FinalRender, RepaintingOneCellMatchesTheFullRender)
     setCellColour(world.cell(1, 0), qRgb(30, 200, 60));
     const QImage full = render().image;
 
-    QImage one(full.size(), QImage::Format_ARGB32);
-    one.fill(QColor::fromRgba(kGrout));
+    // The cell's part of the picture wiped, then repainted the way an edit repaints it.
+    const double scale = world.project->cfg.CanvasScale;
+    const QRectF reach = cellReach(world.project->cfg, world.cell(1, 0), scale);
+    QImage one = full;
     {
-        QPainter canvas(&one);
-        EXPECT_TRUE(Draw_FinalMosaic_OneCell(world.context(), canvas, world.cell(1, 0), world.project->cfg.CanvasScale));
-        EXPECT_FALSE(Draw_FinalMosaic_OneCell(world.context(), canvas, world.cell(0, 0), world.project->cfg.CanvasScale));
+        QPainter wipe(&one);
+        wipe.fillRect(reach, Qt::black);
     }
+    EXPECT_FALSE(RepaintViewArea(world.context(), one, kDrawTilePhotos, scale, reach).isEmpty());
     int worst = 0;
     for (int y = 0; y < full.height(); ++y)
         for (int x = 0; x < full.width(); ++x) worst = std::max(worst, colourDistance(full.pixel(x, y), one.pixel(x, y)));

@@ -3,7 +3,7 @@
 #include "support/file_fixtures.h"
 #include "support/render_fixtures.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "outputs/guide_cards.h"
 
 #include <QDir>

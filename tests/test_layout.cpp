@@ -1,5 +1,5 @@
 // Sizing a project, laying out its grid or circle cells, clearing tiles and finding cells under the pointer.
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/mosaic_project.h"
 #include "patterns/supplied_patterns.h"
 

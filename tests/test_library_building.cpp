@@ -1,7 +1,7 @@
 // Adding photos to a library: the ready picture, the 13 signatures, the files written and the
 // files not written when something fails; and the preview picture.
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "imaging/bitmap_ops.h"
 #include "imaging/color_signature.h"
 #include "support/file_fixtures.h"
@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -67,7 +68,9 @@ TEST(AddImgFile2, SquarePhotoGetsItsThirteenSignatures)
                 << "grid cell " << row << "," << col;
     EXPECT_FALSE(sameSample(sig[4].ci64[1 * 8 + 6], sig[0].ci64[1 * 8 + 6]));  // the notch moved
 
-    // 30 degrees: the ready picture turned into 683 x 683 with black corners.
+    // 30 degrees: the ready picture turned into 683 x 683 with black corners. The stored signature
+    // is read from a reduced copy turned, which moves a grid colour by a few levels at most where
+    // the cap's edge crosses it.
     QImage turned = ready.convertToFormat(QImage::Format_ARGB32);
     RotateBitmap(turned, 30);
     EXPECT_EQ(turned.size(), QSize(683, 683));
@@ -75,7 +78,18 @@ TEST(AddImgFile2, SquarePhotoGetsItsThirteenSignatures)
     TimgColorInfo expected;
     std::memset(&expected, 0, sizeof expected);
     ReadImgColorInfo(turned, TRectF{0, 0, 683, 683}, expected);
-    EXPECT_TRUE(sameSignature(sig[2], expected));
+    int worst = 0, total = 0;
+    for (int k = 0; k < 64; ++k) {
+        const Trgba a = sig[2].ci64[k].rgba, b = expected.ci64[k].rgba;
+        for (int d : {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) {
+            worst = std::max(worst, d);
+            total += d;
+        }
+    }
+    EXPECT_LT(total / (64.0 * 3), 1.0);
+    EXPECT_LE(worst, 8);
+    EXPECT_LE(std::abs(sig[2].ci1.rgba.r - expected.ci1.rgba.r), 1);
+    EXPECT_EQ(sig[2].ci64[0].rgb, 0xFF000000u);  // the black corner
     // Every turn is of the unturned picture: 12 distinct grids except the half turn pairs.
     EXPECT_FALSE(sameSignature(sig[2], sig[3]));
 }

@@ -1,8 +1,8 @@
 // Library maintenance behind the library windows: adding many photos with progress, cancel and a
 // full library; a tile mended with a new ready photo; the browser's and the editor's lines.
 #include "core/core_state.h"
-#include "core/errors.h"
-#include "core/progress.h"
+#include "base/errors.h"
+#include "base/progress.h"
 #include "support/file_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "tilelib/library_editing.h"
@@ -89,7 +89,7 @@ TEST(AddTilePhotos, FullLibraryAndCancelSayWhatWasLeft)
     EXPECT_EQ(report.notAddedFull, 2);
     EXPECT_EQ(full->Count, kEditorTileLimit);
     EXPECT_EQ(NotAddedText(report), QStringLiteral("2 photos were not added: a library holds at most 399 tiles."));
-    EXPECT_EQ(NotAddedText({0, 0, 1, 0}), QStringLiteral("1 photo was not added: a library holds at most 399 tiles."));
+    EXPECT_EQ(NotAddedText({0, 0, 1, 0, {}, {}}), QStringLiteral("1 photo was not added: a library holds at most 399 tiles."));
 
     auto lib = makeEmptyLibrary(dir.filePath(QStringLiteral("lib")), 30, 30);
     RecordingProgress progress;
@@ -98,6 +98,32 @@ TEST(AddTilePhotos, FullLibraryAndCancelSayWhatWasLeft)
     EXPECT_EQ(cancelled.added, 1);
     EXPECT_EQ(cancelled.notTried, 3);
     EXPECT_EQ(lib->Count, 1);
+}
+
+TEST(AddTilePhotos, PhotosPreparedOnThreadsMakeTheSameLibrary)
+{
+    QTemporaryDir dir;
+    const QStringList caps = writeCapPhotos(dir.filePath(QStringLiteral("photos")), 7, 90, 70);
+    std::unique_ptr<TTilelib> reference;
+    for (int workers : {0, 1, 3}) {
+        SCOPED_TRACE(workers);
+        auto lib = makeEmptyLibrary(dir.filePath(QStringLiteral("lib%1").arg(workers)), 50, 40);
+        NullProgress quiet;
+        const TilePhotoReport report = AddTilePhotos(*lib, caps + QStringList{caps[2]}, quiet, workers);
+        EXPECT_EQ(report.added, 7);
+        EXPECT_EQ(report.addedPhotos, caps);
+        EXPECT_EQ(report.skippedPhotos, QStringList{caps[2]});
+        ASSERT_EQ(lib->Count, 7);
+        if (!reference) {
+            reference = std::move(lib);
+            continue;
+        }
+        for (int t = 0; t < 7; ++t) {
+            EXPECT_EQ(lib->items[t].FileName.str(), reference->items[t].FileName.str());
+            EXPECT_TRUE(sameSignatures(lib->items[t], reference->items[t])) << "tile " << t;
+            EXPECT_EQ(readWholeFile(lib->GetFullName(t)), readWholeFile(reference->GetFullName(t)));
+        }
+    }
 }
 
 TEST(ReplaceReadyPhoto, NewPhotoGetsTheSignaturesOfAFreshTileAndIsStored)

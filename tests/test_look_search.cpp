@@ -17,14 +17,14 @@ namespace {
 constexpr int kCols = 12, kRows = 10, kCircleCells = 130, kTiles = 50;
 
 struct Options {
-    bool circles, scanline, dither, limits, useAll, open;
+    bool circles, scanline, dither, limits, useAll, open, stock;
     int randomLevel;
 
     std::string name() const
     {
         return std::string(circles ? "circles" : "grid") + (scanline ? " scan-line" : " random") +
                (dither ? " dither" : "") + (open ? " open" : "") + (limits ? " limits" : "") +
-               (useAll ? " use-all" : "") + " level " + std::to_string(randomLevel);
+               (useAll ? " use-all" : "") + (stock ? " stock" : "") + " level " + std::to_string(randomLevel);
     }
 };
 
@@ -82,6 +82,10 @@ struct LookWorld {
         w.opt.RepeatRadius = o.circles ? 2 : 1;
         w.opt.UseAllTiles = o.useAll;
         w.opt.RandomLevel = o.randomLevel;
+        // Within a stock: every fourth cap not owned, the next owned once, the rest not counted.
+        w.stockLimits.clear();
+        if (o.stock)
+            for (int t = 0; t < kTiles; ++t) w.stockLimits.push_back(t % 4 == 0 ? 0 : (t % 4 == 1 ? 1 : -1));
         w.rng.seed(seed);
         w.progress.beeps = 0;
     }
@@ -132,7 +136,8 @@ TEST(SearchByLook, FastSearchGivesThePlainSearchsMosaicForEveryOptionSet)
                         for (int level : {1, 10}) {
                             if (open && !dither) continue;
                             const bool useAll = !circles && limits == dither;
-                            const Options o{circles, scanline, dither, limits, useAll, open, level};
+                            const bool stock = scanline == limits;
+                            const Options o{circles, scanline, dither, limits, useAll, open, stock, level};
                             SCOPED_TRACE(o.name());
                             fast.prepare(o, ++seed);
                             plain.prepare(o, seed);

@@ -1,6 +1,6 @@
 // The match settings a project keeps beside "Mosaic.Prj": written and read back, missing (the
 // first choices), and refused with the file and line when a line is not understood.
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/match_settings.h"
 
 #include <QDir>

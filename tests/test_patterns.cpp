@@ -1,5 +1,5 @@
 // Pattern records: where a pattern puts each grid cell, the ".pat" file, and the listing of two folders.
-#include "core/errors.h"
+#include "base/errors.h"
 #include "patterns/pattern.h"
 #include "patterns/supplied_patterns.h"
 
@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace {
@@ -19,7 +21,8 @@ TpatternCfg defaultPattern()
     return DefaultPatternCfg(cfg);
 }
 
-// A record whose every byte is arbitrary (as files carry leftovers), with valid group counts.
+// A record whose every byte is arbitrary (as files carry leftovers), with valid group counts and
+// used groups that a reader accepts: known shapes and finite numbers.
 TpatternCfg scrambledPattern(uint32_t seed)
 {
     TpatternCfg cfg;
@@ -28,6 +31,13 @@ TpatternCfg scrambledPattern(uint32_t seed)
     for (size_t i = 0; i < sizeof cfg; ++i) bytes[i] = static_cast<uint8_t>(gen());
     cfg.HorzGroupCount = 3;
     cfg.VertGroupCount = 8;
+    std::uniform_real_distribution<double> unit(-2.0, 2.0);
+    cfg.Hscale = float(std::fabs(unit(gen)));
+    cfg.Vscale = float(std::fabs(unit(gen)));
+    const int shapes[] = {0, 1, 10, 20, 30, 32, 40, 41, 42, 60, 61, 80};
+    for (int r = 0; r < cfg.VertGroupCount; ++r)
+        for (int c = 0; c < cfg.HorzGroupCount; ++c)
+            cfg.CellGroup[r][c] = {shapes[gen() % 12], float(unit(gen)), unit(gen), unit(gen), unit(gen), unit(gen)};
     return cfg;
 }
 
@@ -209,6 +219,15 @@ TEST_F(PatternFile, RefusesBadFilesAndKeepsTheRecord)
         std::memcpy(b.data() + offsetof(TpatternCfg, VertGroupCount), &rows, 4);
         return b;
     };
+    // A value patched into a record: a field of the pattern, or of its group (row, column).
+    auto with = [&good](size_t offset, auto value) {
+        QByteArray b = good;
+        std::memcpy(b.data() + offset, &value, sizeof value);
+        return b;
+    };
+    auto group = [](int row, int column, size_t field) {
+        return offsetof(TpatternCfg, CellGroup) + (size_t(row) * 8 + size_t(column)) * sizeof(TCellGroup) + field;
+    };
     struct Case {
         const char* name;
         QByteArray bytes;       // null: the file is not created
@@ -219,9 +238,13 @@ TEST_F(PatternFile, RefusesBadFilesAndKeepsTheRecord)
         {"short.pat", good.left(2831), "2831 bytes"},
         {"long.pat", good + QByteArray(1, '\0'), "2833 bytes"},
         {"empty.pat", QByteArray(""), "0 bytes"},
-        {"nocolumns.pat", withCounts(0, 1), "0 group columns"},
-        {"ninecolumns.pat", withCounts(9, 1), "9 group columns"},
-        {"negativerows.pat", withCounts(2, -1), "-1 group rows"},
+        {"nocolumns.pat", withCounts(0, 1), "HorzGroupCount 0"},
+        {"ninecolumns.pat", withCounts(9, 1), "HorzGroupCount 9"},
+        {"negativerows.pat", withCounts(2, -1), "VertGroupCount -1"},
+        {"shape.pat", with(group(7, 2, offsetof(TCellGroup, Shape)), int32_t(999)), "cell group (2, 7): Shape 999"},
+        {"nanfactor.pat", with(group(0, 1, offsetof(TCellGroup, Hfactor)), std::nan("")), "cell group (1, 0): Hfactor nan"},
+        {"hugeoffset.pat", with(group(3, 0, offsetof(TCellGroup, Voffset)), 1e300), "Voffset 1e+300"},
+        {"infscale.pat", with(offsetof(TpatternCfg, Vscale), std::numeric_limits<float>::infinity()), "Vscale inf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 // Project files keep every byte of the records they carry and refuse files that do not fit them.
-#include "core/errors.h"
+#include "core/core_state.h"
+#include "base/errors.h"
 #include "core/mosaic_project.h"
 #include "core/project_files.h"
 #include "support/file_fixtures.h"
@@ -11,7 +12,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -25,15 +29,75 @@ template <typename T> void scramble(T& record, std::mt19937& gen)
 
 template <typename T> bool sameBytes(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
-// A project whose stored records are all noise except the counts: every byte must survive a round trip.
+// The fields a reader checks get random values it accepts; every other byte stays noise.
+double anyIn(std::mt19937& gen, double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); }
+int anyOf(std::mt19937& gen, std::initializer_list<int> values) { return values.begin()[gen() % values.size()]; }
+const std::initializer_list<int> kShapes = {0, 1, 10, 20, 30, 32, 40, 41, 42, 60, 61, 80};
+
+void makeSound(TprojectCFG& c, std::mt19937& gen)
+{
+    c.CanvasUnit = int32_t(gen() % 3);
+    c.BaseTileShape = anyOf(gen, kShapes);
+    c.CircleCount = int32_t(gen() % 61);
+    c.Commondivisor = int32_t(gen() % 5);
+    for (double* v : {&c.Rstart, &c.Rinc, &c.CellSpace, &c.CellWdf, &c.CellHtf, &c.CellgapwdF, &c.CellgaphtF,
+                      &c.FullWidthF, &c.FullHeightF, &c.CanvasPPI, &c.CellWdPx, &c.CellHtPx, &c.CellgapwdPX,
+                      &c.cellgapHtpx, &c.FullWidthPX, &c.FullHeightpx, &c.CellPlanScale, &c.CanvasScale,
+                      &c.RotateStart, &c.RotateStep, &c.SrcColorEnhance, &c.WidthPx, &c.HeightPx})
+        *v = anyIn(gen, 0, 100);
+    c.PreviewScale = anyIn(gen, 0, 40);
+    c.PreviewBMPsize = anyOf(gen, {4000, 6000, 8000});
+    c.CellPlanBMPsizeWD = int32_t(gen() % 2000);
+    c.CellPlanBMPsizeHT = int32_t(gen() % 2000);
+}
+
+void makeSound(TpatternCfg& p, std::mt19937& gen)
+{
+    p.HorzGroupCount = int32_t(1 + gen() % 8);
+    p.VertGroupCount = int32_t(1 + gen() % 8);
+    p.Hscale = float(anyIn(gen, 0, 2));
+    p.Vscale = float(anyIn(gen, 0, 2));
+    for (auto& row : p.CellGroup)
+        for (TCellGroup& g : row)
+            g = {anyOf(gen, kShapes), float(anyIn(gen, -7, 7)), anyIn(gen, 0, 2), anyIn(gen, 0, 2), anyIn(gen, -1, 1), anyIn(gen, -1, 1)};
+}
+
+void makeSound(TCell& cell, std::mt19937& gen)
+{
+    cell.CellX = int32_t(gen() % 101);
+    cell.CellY = int32_t(gen() % 101);
+    cell.CellAID = int32_t(gen() % 100001);
+    cell.TileID = int32_t(gen() % 1026) - 1;
+    cell.CellShape = anyOf(gen, kShapes);
+    cell.PriLevel = int32_t(gen() % 4);
+    cell.Rotate = anyIn(gen, -7, 7);
+    for (float* v : {&cell.CellRectReal.Left, &cell.CellRectReal.Top, &cell.CellRectReal.Right, &cell.CellRectReal.Bottom,
+                     &cell.CellRect.Left, &cell.CellRect.Top, &cell.CellRect.Right, &cell.CellRect.Bottom,
+                     &cell.CellCenterReal.X, &cell.CellCenterReal.Y})
+        *v = float(anyIn(gen, -1000, 1000));
+    cell.CellPolyReal.Count = int32_t(gen() % 12);
+    for (TPointF& pt : cell.CellPolyReal.pt) pt = {float(anyIn(gen, -1000, 1000)), float(anyIn(gen, -1000, 1000))};
+    auto lab = [&gen](TColorInfo15& c) { c.Lab = {float(anyIn(gen, 0, 100)), float(anyIn(gen, -50, 50)), float(anyIn(gen, -50, 50)), 1.0f}; };
+    lab(cell.ICinfo.ci1);
+    for (TColorInfo15& c : cell.ICinfo.ci4) lab(c);
+    for (TColorInfo15& c : cell.ICinfo.ci64) lab(c);
+}
+
+// A project whose stored records are noise wherever a reader does not look and random sound values
+// where it does: every byte must survive a round trip.
 std::unique_ptr<TMosaicProject> gridProject(int rows, int cols, const QString& folder, unsigned seed)
 {
     std::mt19937 gen(seed);
     auto p = std::make_unique<TMosaicProject>();
     scramble(p->cfg, gen);
+    makeSound(p->cfg, gen);
     scramble(p->patterncfg, gen);
+    makeSound(p->patterncfg, gen);
     for (auto& row : p->Cells)
-        for (TCell& cell : row) scramble(cell, gen);
+        for (TCell& cell : row) {
+            scramble(cell, gen);
+            makeSound(cell, gen);
+        }
     p->cfg.ProjectPatternType = kLayoutGrid;
     p->cfg.Vcc = rows;
     p->cfg.Hcc = cols;
@@ -48,12 +112,16 @@ std::unique_ptr<TMosaicProject> circleProject(int used, int leftovers, const QSt
     std::mt19937 gen(seed);
     auto p = std::make_unique<TMosaicProject>();
     scramble(p->cfg, gen);
+    makeSound(p->cfg, gen);
     p->cfg.ProjectPatternType = kLayoutCircles;
     p->cfg.Vcc = 0;
     p->cfg.Hcc = 0;
     p->cfg.AddonTilesCount = used;
     p->cfg.RootPath.assign(folder);
-    for (int i = 0; i < used + leftovers; ++i) scramble(p->addon(i), gen);
+    for (int i = 0; i < used + leftovers; ++i) {
+        scramble(p->addon(i), gen);
+        makeSound(p->addon(i), gen);
+    }
     return p;
 }
 
@@ -62,6 +130,14 @@ TRenderOption scrambledOptions(unsigned seed)
     std::mt19937 gen(seed);
     TRenderOption o;
     scramble(o, gen);
+    o.MaxCount = int32_t(gen() % 100001);
+    o.RepeatRadius = int32_t(gen() % 101);
+    o.RandomLevel = int32_t(gen() % 101);
+    o.DiffLabWeight = float(anyIn(gen, 0.5, 5));
+    o.DiffRgbWeight = float(anyIn(gen, 0.5, 5));
+    o.DitherLevel = float(anyIn(gen, 0, 1));
+    o.AlphaBlend = anyIn(gen, 0, 0.25);
+    o.ColorAdjust = anyIn(gen, 0, 0.25);
     return o;
 }
 
@@ -203,6 +279,129 @@ TEST(ProjectFile, RefusedFilesLeaveTheProjectExactlyAsItWas)
         expectRefused(path, c.says, *p, options, false);
     }
     expectRefused(dir.filePath(QStringLiteral("no_such.prj")), "cannot be opened", *p, options, false);
+}
+
+// Values no control of the program can make, which later code would draw, count or index with.
+TEST(ProjectFile, RefusesValuesOutsideTheirRangesNamingTheField)
+{
+    QTemporaryDir dir;
+    auto saved = gridProject(4, 3, dir.path(), 60);
+    SaveProject(*saved, scrambledOptions(61));
+    const QByteArray good = readWholeFile(dir.filePath(QStringLiteral("Mosaic.Prj")));
+    auto with = [&good](qint64 offset, auto value) {
+        QByteArray b = good;
+        std::memcpy(b.data() + offset, &value, sizeof value);
+        return b;
+    };
+    const qint64 pattern = 528, options = 3360;
+    auto cell = [](int column, int row, size_t field) { return 3424 + (qint64(row) * 3 + column) * 2664 + qint64(field); };
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        // Sizes that become bitmaps: the view of a huge PreviewScale took gigabytes.
+        {"huge_view.prj", with(offsetof(TprojectCFG, PreviewScale), 1e6), "PreviewScale 1e+06 makes a view of"},
+        {"huge_canvas.prj", with(offsetof(TprojectCFG, PreviewBMPsize), int32_t(20000)), "PreviewBMPsize 20000 is outside 0..8192"},
+        {"wide_preview.prj", with(offsetof(TprojectCFG, WidthPx), 16972.0), "WidthPx 16972 is outside 0..8192"},
+        {"cell_plan.prj", with(offsetof(TprojectCFG, CellPlanBMPsizeHT), int32_t(-5)), "CellPlanBMPsizeHT -5"},
+        // Enumerations and finite numbers of the configuration.
+        {"kind7.prj", with(offsetof(TprojectCFG, ProjectPatternType), int32_t(7)), "ProjectPatternType 7 is not a layout kind"},
+        {"unit9.prj", with(offsetof(TprojectCFG, CanvasUnit), int32_t(9)), "CanvasUnit 9 is not a unit"},
+        {"shape999.prj", with(offsetof(TprojectCFG, BaseTileShape), int32_t(999)), "BaseTileShape 999 is not a cell shape code"},
+        {"circles.prj", with(offsetof(TprojectCFG, CircleCount), int32_t(-2)), "CircleCount -2 is outside"},
+        {"nan_width.prj", with(offsetof(TprojectCFG, FullWidthF), nan), "FullWidthF nan is outside"},
+        {"inf_cell.prj", with(offsetof(TprojectCFG, CellWdf), inf), "CellWdf inf is outside"},
+        {"ppi.prj", with(offsetof(TprojectCFG, CanvasPPI), -inf), "CanvasPPI -inf"},
+        // The pattern inside the project.
+        {"groups.prj", with(pattern + offsetof(TpatternCfg, HorzGroupCount), int32_t(9)), "pattern: HorzGroupCount 9"},
+        {"rows0.prj", with(pattern + offsetof(TpatternCfg, VertGroupCount), int32_t(0)), "pattern: VertGroupCount 0"},
+        // The render options.
+        {"radius.prj", with(options + offsetof(TRenderOption, RepeatRadius), int32_t(-5)), "render options: RepeatRadius -5"},
+        {"count.prj", with(options + offsetof(TRenderOption, MaxCount), int32_t(-1)), "MaxCount -1"},
+        {"random.prj", with(options + offsetof(TRenderOption, RandomLevel), int32_t(1000)), "RandomLevel 1000"},
+        {"dither.prj", with(options + offsetof(TRenderOption, DitherLevel), float(inf)), "DitherLevel inf"},
+        {"blend.prj", with(options + offsetof(TRenderOption, AlphaBlend), nan), "AlphaBlend nan"},
+        // Cells inside the grid.
+        {"tile.prj", with(cell(2, 3, offsetof(TCell, TileID)), int32_t(1025)), "cell (2, 3): TileID 1025 is outside the library's 1025 tiles"},
+        {"tile_neg.prj", with(cell(0, 0, offsetof(TCell, TileID)), int32_t(-2)), "cell (0, 0): TileID -2"},
+        {"cell_shape.prj", with(cell(1, 2, offsetof(TCell, CellShape)), int32_t(999)), "cell (1, 2): CellShape 999"},
+        {"rotate.prj", with(cell(1, 1, offsetof(TCell, Rotate)), nan), "cell (1, 1): Rotate nan"},
+        {"priority.prj", with(cell(2, 0, offsetof(TCell, PriLevel)), int32_t(4)), "PriLevel 4"},
+        {"poly.prj", with(cell(0, 3, offsetof(TCell, CellPolyReal) + offsetof(Tpoly, Count)), int32_t(12)), "CellPolyReal.Count 12"},
+        {"row.prj", with(cell(0, 1, offsetof(TCell, CellY)), int32_t(-100000)), "CellY -100000"},
+        {"lab.prj", with(cell(2, 2, offsetof(TCell, ICinfo) + 40), float(nan)), "cell (2, 2): ICinfo holds a Lab value"},
+    };
+    auto p = circleProject(30, 2, QStringLiteral("/elsewhere"), 62);
+    TRenderOption kept = scrambledOptions(63);
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        writeWholeFile(path, c.bytes);
+        expectRefused(path, c.says, *p, kept, false);
+    }
+    // The row after the grid is never used: what it holds is not checked.
+    const QByteArray outside = with(cell(0, 4, offsetof(TCell, TileID)), int32_t(1 << 30));
+    writeWholeFile(dir.filePath(QStringLiteral("outside.prj")), outside);
+    LoadProject(dir.filePath(QStringLiteral("outside.prj")), *p, kept);
+
+    // Tile ids are checked against the library the project is opened with.
+    const QString file = dir.filePath(QStringLiteral("Mosaic.Prj"));
+    int highest = -1;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) highest = std::max(highest, saved->Cells[r][c].TileID);
+    ASSERT_GE(highest, 0);
+    LoadProject(file, *p, kept, highest + 1);
+    const QByteArray before = digest(*p, kept);
+    expectFileError([&] { LoadProject(file, *p, kept, highest); }, file,
+                    QStringLiteral("TileID %1 is outside the library's %1 tiles").arg(highest));
+    EXPECT_EQ(digest(*p, kept), before);
+
+    // An addon cell of a circle project, in both formats.
+    auto circles = circleProject(5, 0, dir.path(), 64);
+    circles->addon(3).CellShape = 999;
+    SaveProject(*circles, kept);
+    expectFileError([&] { LoadProject(file, *p, kept); }, file, QStringLiteral("addon cell 3: CellShape 999"));
+    const QString quick = dir.filePath(QStringLiteral("quick.Prj"));
+    SaveProjectFile(quick, *circles, kept);
+    expectFileError([&] { LoadProjectFile(quick, *p, kept); }, quick, QStringLiteral("addon cell 3: CellShape 999"));
+}
+
+// The project's folder is the one its file is read from: a stored RootPath elsewhere (a file made
+// on another machine, or by hand) must not send guide cards or pictures there.
+TEST(ProjectFile, LoadedProjectLivesInTheFolderItWasReadFrom)
+{
+    QTemporaryDir dir;
+    const QString made = dir.filePath(QStringLiteral("made")), moved = dir.filePath(QStringLiteral("moved"));
+    QDir().mkpath(made);
+    QDir().mkpath(moved);
+    auto saved = gridProject(2, 2, made, 70);
+    SaveProject(*saved, scrambledOptions(71));
+    SaveProjectFile(joinPath(made, QStringLiteral("TempMosaic.Prj")), *saved, scrambledOptions(71));
+    for (const QString& name : {QStringLiteral("Mosaic.Prj"), QStringLiteral("TempMosaic.Prj")}) {
+        TprojectCFG cfg;
+        QByteArray bytes = readWholeFile(joinPath(made, name));
+        std::memcpy(&cfg, bytes.constData(), sizeof cfg);
+        cfg.RootPath.assign(QStringLiteral("/etc"));
+        bytes.replace(0, sizeof cfg, QByteArray(reinterpret_cast<const char*>(&cfg), sizeof cfg));
+        writeWholeFile(joinPath(moved, name), bytes);
+    }
+    auto p = std::make_unique<TMosaicProject>();
+    TRenderOption options = DefaultRenderOption();
+    LoadProject(joinPath(moved, QStringLiteral("Mosaic.Prj")), *p, options);
+    EXPECT_EQ(p->cfg.RootPath.str(), moved);
+    p->cfg.RootPath.assign(QStringLiteral("/tmp"));
+    LoadProjectFile(joinPath(moved, QStringLiteral("TempMosaic.Prj")), *p, options);
+    EXPECT_EQ(p->cfg.RootPath.str(), moved);
+
+    // A folder whose path does not fit the record is refused rather than cut to another folder.
+    QString deep = moved;
+    while (deep.size() <= 250) deep = joinPath(deep, QStringLiteral("a-rather-long-folder-name"));
+    QDir().mkpath(deep);
+    QFile::copy(joinPath(moved, QStringLiteral("Mosaic.Prj")), joinPath(deep, QStringLiteral("Mosaic.Prj")));
+    expectFileError([&] { LoadProject(joinPath(deep, QStringLiteral("Mosaic.Prj")), *p, options); },
+                    joinPath(deep, QStringLiteral("Mosaic.Prj")), QStringLiteral("longer than the 250 bytes"));
 }
 
 TEST(ProjectFile, SaveNeedsAnExistingFolder)

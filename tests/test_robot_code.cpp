@@ -3,7 +3,7 @@
 #include "support/file_fixtures.h"
 #include "support/render_fixtures.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "outputs/robot_code.h"
 
 #include <QLocale>

@@ -1,7 +1,7 @@
 // The tile search: the program's fast search against the plain one, and the fill rules a user sees.
 #include "bench/support/reference_search.h"
 #include "core/candidates.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/search.h"
 #include "support/engine_world.h"
 
@@ -113,6 +113,55 @@ TEST(SearchWithOptions, FastSearchGivesThePlainSearchsMosaicForEveryOptionSet)
                             reference::Search_withoptions(plain.ctx());
                             expectSameMosaic(fast, plain);
                         }
+}
+
+TEST(SearchWithOptions, FastSearchGivesThePlainSearchsMosaicUnderStockLimits)
+{
+    // Stock tables over the 50 tiles; -1 is a cap not counted.
+    struct Stock {
+        const char* name;
+        int (*count)(int t);
+    };
+    const Stock tables[] = {
+        {"all equal", [](int) { return 3; }},
+        {"very uneven", [](int t) { return t % 7 == 0 ? 40 : t % 3; }},
+        {"some zero, some not counted", [](int t) { return t % 4 == 0 ? 0 : (t % 4 == 1 ? -1 : 2); }},
+        {"total below the cell count", [](int t) { return t < 20 ? 1 : 0; }},
+    };
+    EngineWorld fast, plain;
+    uint32_t seed = 700;
+    for (const Stock& table : tables)
+        for (Layout layout : {Layout::Grid, Layout::Circles})
+            for (bool scanline : {false, true})
+                for (bool limits : {false, true}) {
+                    const bool useAll = layout == Layout::Grid && scanline != limits;
+                    const Options o{scanline, !limits, limits, useAll, scanline ? 1 : 10, layout, false};
+                    SCOPED_TRACE(std::string(table.name) + ", " + o.name());
+                    prepare(fast, o, ++seed);
+                    prepare(plain, o, seed);
+                    fast.opt.MaxCount = 4;  // a stock of 40 is cut to MaxCount when LimitMaxCount is on
+                    plain.opt.MaxCount = 4;
+                    fast.stockLimits.clear();
+                    for (int t = 0; t < kTiles; ++t) fast.stockLimits.push_back(table.count(t));
+                    plain.stockLimits = fast.stockLimits;
+                    Search_withoptions(fast.ctx());
+                    reference::Search_withoptions(plain.ctx());
+                    expectSameMosaic(fast, plain);
+
+                    std::vector<int> used(kTiles, 0);
+                    fast.project->forEachCell([&](TCell& c) {
+                        if (c.TileID >= 0) ++used[static_cast<size_t>(c.TileID)];
+                    });
+                    for (int t = 0; t < kTiles; ++t) {
+                        const int limit = table.count(t);
+                        if (limit >= 0) {
+                            ASSERT_LE(used[static_cast<size_t>(t)], limit) << "tile " << t;
+                        }
+                        if (limits) {
+                            ASSERT_LE(used[static_cast<size_t>(t)], 4) << "tile " << t;
+                        }
+                    }
+                }
 }
 
 TEST(SearchWithOptions, RandomLevelOneInScanLineOrderAlwaysTakesTheBestCandidate)

@@ -7,7 +7,7 @@
 #include "support/render_fixtures.h"
 
 #include "content/archive_extract.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "outputs/tile_count_export.h"
 #include "outputs/tile_counts.h"
 

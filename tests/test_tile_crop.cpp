@@ -1,6 +1,6 @@
 // The crop frame over a tile's source photo: its first placement, resizing by the corners and
 // moving with the clamping to the photo, and the cut at the library's tile size.
-#include "core/errors.h"
+#include "base/errors.h"
 #include "tilelib/tile_crop.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 // The library file keeps every byte, refuses what does not fit it, and names and lists libraries.
 #include "core/core_state.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "support/file_fixtures.h"
 #include "tilelib/tile_library.h"
 
@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -18,7 +20,14 @@ namespace {
 
 const TTilelibData& block(const TTilelib& lib) { return lib; }
 
-// Every byte of the block pseudo-random, then a valid count: what a well-used library file may hold.
+QString writeAndName(const QString& path, const QByteArray& bytes)
+{
+    writeWholeFile(path, bytes);
+    return path;
+}
+
+// Every byte of the block pseudo-random, then a valid count, sizes, plain tile names and finite
+// signature values: what a well-used library file may hold (leftovers after the names stay noise).
 std::unique_ptr<TTilelib> scrambledLibrary(const QString& folder, unsigned seed, int count = 7)
 {
     auto lib = std::make_unique<TTilelib>();
@@ -26,6 +35,19 @@ std::unique_ptr<TTilelib> scrambledLibrary(const QString& folder, unsigned seed,
     auto* bytes = reinterpret_cast<uint8_t*>(static_cast<TTilelibData*>(lib.get()));
     for (size_t i = 0; i < sizeof(TTilelibData); ++i) bytes[i] = static_cast<uint8_t>(gen());
     lib->Count = count;
+    lib->cfg.widthPx = int32_t(gen() % 2000);
+    lib->cfg.heightPx = int32_t(gen() % 2000);
+    for (float* v : {&lib->cfg.Widthf, &lib->cfg.Heightf, &lib->cfg.DPI}) *v = float(gen() % 100000) / 100;
+    std::uniform_real_distribution<float> lab(-100, 100);
+    for (int i = 0; i < kTileSlots; ++i) {
+        TTileItem& item = lib->items[i];
+        item.FileName.assign(QStringLiteral("cap %1-%2.jpg").arg(i).arg(gen() % 1000));
+        for (TimgColorInfo& info : item.ICinfo) {
+            info.ci1.Lab = {lab(gen), lab(gen), lab(gen), 1};
+            for (TColorInfo15& c : info.ci4) c.Lab = {lab(gen), lab(gen), lab(gen), 1};
+            for (TColorInfo15& c : info.ci64) c.Lab = {lab(gen), lab(gen), lab(gen), 1};
+        }
+    }
     lib->cfg.Rootpath.assign(folder);
     return lib;
 }
@@ -122,6 +144,66 @@ TEST(TileLibraryFile, RefusedFilesLeaveTheLibraryAsItWas)
         lib->LoadTilelib(dir.filePath(QStringLiteral("edge.dat")));
         EXPECT_EQ(lib->Count, count);
     }
+}
+
+// A tile name becomes a path in "source", "ready" and a saved project's "ready": a name that
+// climbs out or names a folder was accepted and let a project save write outside its folder.
+TEST(TileLibraryFile, RefusesTileNamesAndValuesThatLeadAstray)
+{
+    QTemporaryDir dir;
+    auto source = scrambledLibrary(dir.path(), 8);
+    source->SaveTilelib();
+    const QByteArray good = readWholeFile(TileLibFileName(dir.path()));
+    auto withName = [&](int tile, const QByteArray& name) {
+        QByteArray b = good;
+        const qint64 at = offsetof(TTilelibData, items) + qint64(tile) * sizeof(TTileItem);
+        b[at] = char(name.size());
+        b.replace(at + 1, name.size(), name);
+        return b;
+    };
+    auto with = [&](qint64 offset, auto value) {
+        QByteArray b = good;
+        std::memcpy(b.data() + offset, &value, sizeof value);
+        return b;
+    };
+    const qint64 item4 = offsetof(TTilelibData, items) + 4 * qint64(sizeof(TTileItem));
+    struct Case {
+        const char* file;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"climb.dat", withName(2, "../../../etc/passwd"), "tile 2: FileName \"../../../etc/passwd\" holds a folder separator"},
+        {"sub.dat", withName(0, "ready/x.jpg"), "tile 0: FileName \"ready/x.jpg\" holds a folder separator"},
+        {"back.dat", withName(6, "..\\x.jpg"), "tile 6: FileName"},
+        {"dotdot.dat", withName(1, ".."), "tile 1: FileName \"..\" names a folder"},
+        {"dot.dat", withName(1, "."), "names a folder"},
+        {"empty.dat", withName(3, ""), "tile 3: FileName the name is empty"},
+        {"drive.dat", withName(5, "C:caps.jpg"), "tile 5: FileName \"C:caps.jpg\" starts with a drive letter"},
+        {"control.dat", withName(4, "cap\n.jpg"), "tile 4: FileName \"cap?.jpg\" holds the control character 10"},
+        {"delete.dat", withName(4, "cap\x7f.jpg"), "control character 127"},
+        {"huge_photo.dat", with(offsetof(TtileLibCfg, widthPx), int32_t(100000)), "widthPx x heightPx 100000 x"},
+        {"negative_photo.dat", with(offsetof(TtileLibCfg, heightPx), int32_t(-1)), "widthPx x heightPx"},
+        {"dpi.dat", with(offsetof(TtileLibCfg, DPI), std::nanf("")), "DPI nan"},
+        {"signature.dat", with(item4 + offsetof(TTileItem, ICinfo) + 5 * sizeof(TimgColorInfo), std::numeric_limits<float>::infinity()),
+         "tile 4 (\""},
+    };
+    auto lib = scrambledLibrary(QStringLiteral("/somewhere/else/"), 9);
+    auto before = scrambledLibrary(QStringLiteral("/somewhere/else/"), 9);
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        writeWholeFile(path, c.bytes);
+        expectFileError([&] { lib->LoadTilelib(path); }, path, QString::fromLatin1(c.says));
+        EXPECT_TRUE(sameBlock(*lib, *before)) << c.file;
+    }
+    // A name beyond Count is a leftover, never used as a path.
+    lib->LoadTilelib(writeAndName(dir.filePath(QStringLiteral("leftover.dat")), withName(7, "../x")));
+    EXPECT_EQ(lib->Count, 7);
+
+    // Names set in memory are checked when a path is made from them.
+    lib->items[1].FileName.assign(QStringLiteral("../../escape.jpg"));
+    expectFileError([&] { lib->GetFullName(1); }, joinPath(lib->rootPath(), QStringLiteral("ready")), QStringLiteral("folder separator"));
+    EXPECT_THROW(lib->GetsourceName(1), CorvaneError);
 }
 
 TEST(TileLibraryFile, SaveIntoAMissingFolderNamesIt)

@@ -1,6 +1,6 @@
 // The tile picker's contents: scrolling and pressing the strip of cards, the texts of the cell
 // information, the cards themselves, and tile photos decoded once at the size they are shown at.
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/tile_picker.h"
 #include "core/tile_thumbnails.h"
 #include "imaging/color_signature.h"

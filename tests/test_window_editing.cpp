@@ -27,6 +27,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLineF>
+#include <QSet>
+#include <QUndoStack>
 #include <cmath>
 #include <memory>
 
@@ -141,6 +144,8 @@ class TestEditing : public QObject {
     void createDefaultMosaic(ProgramWorld& world)
     {
         world.core().random.seed(4242);
+        // A mosaic made or edited before is unsaved: it goes.
+        if (world.ctx().document.isModified()) world.messages.answer(QMessageBox::Discard);
         QVERIFY(pressCommand(&world.main(), "btNew"));
         world.ctx().windows.fnewprojectADV->ButtonStartMosaic->click();
         QVERIFY(world.core().mproject->Rendered);
@@ -249,9 +254,16 @@ private slots:
         QTest::keyClick(&main(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(difference(main().Image1->bitmap(), after).pixels, 0);
 
+        // The picked cell is outlined on the mosaic while the picker shows it.
+        const QRectF outlined = main().Image1->outline().boundingRect();
+        QVERIFY(!outlined.isEmpty());
+        QVERIFY(reach.adjusted(-1, -1, 1, 1).contains(outlined.toAlignedRect()));
+        QVERIFY(outlined.contains(centreOf(place)));
+
         // Closing the picker ends pick mode: a press on the mosaic changes nothing.
         picker->close();
         QVERIFY(!main().PickMode);
+        QVERIFY(main().Image1->outline().isEmpty());
         pressMosaic(centreOf({2, 2}));
         QCOMPARE(picker->PickerCell, place);
         QCOMPARE(e->stack().count(), 1);
@@ -312,6 +324,61 @@ private slots:
         QVERIFY(!main().PenMode);
         pressMosaic(centreOf({6, 5}));
         QVERIFY(cellTiles(*core().mproject) == cells);
+    }
+
+    void aPenDragPaintsEveryCellPassedOverAsOneStep()
+    {
+        TilePenWindow* pen = world_->ctx().windows.ftilepen;
+        QVERIFY(pressCommand(&main(), "btPen"));
+        pen->chooseTile(9);
+        const std::vector<CellTile> before = cellTiles(*core().mproject);
+        const QImage shown = main().Image1->bitmap().copy();
+        QUndoStack& steps = editing()->stack();
+        const int done = steps.index();   // steps undone before are dropped by the next
+        const TMosaicProject& project = *core().mproject;
+        QList<int> heldBefore;   // row by row
+        for (int r = 0; r < project.cfg.Vcc; ++r)
+            for (int c = 0; c < project.cfg.Hcc; ++c) heldBefore << project.Cells[r][c].TileID;
+
+        // The cells under the way from one cell's centre to another's, looked up every half pixel.
+        const QPointF from = centreOf({2, 5}), to = centreOf({12, 9});
+        const float scale = float(project.cfg.PreviewScale);
+        QSet<QPoint> passed;
+        for (double t = 0; t <= 1; t += 0.5 / QLineF(from, to).length()) {
+            const QPointF p = from + (to - from) * t;
+            const QPoint c = project.Cell_GetIdByMouse(float(p.x()), float(p.y()), scale);
+            if (c.x() >= 0) passed.insert(c);
+        }
+        passed.insert(project.Cell_GetIdByMouse(float(to.x()), float(to.y()), scale));
+        QVERIFY(passed.size() >= 10);
+
+        // One fast move: no cell on the way is skipped, no other is touched.
+        QTest::mousePress(main().Image1, Qt::LeftButton, {}, from.toPoint());
+        QTest::mouseMove(main().Image1, to.toPoint());
+        QTest::mouseRelease(main().Image1, Qt::LeftButton, {}, to.toPoint());
+        int painted = 0;
+        for (int r = 0; r < project.cfg.Vcc; ++r)
+            for (int c = 0; c < project.cfg.Hcc; ++c) {
+                const bool onTheWay = passed.contains(QPoint(c, r));
+                QCOMPARE(project.Cells[r][c].TileID, onTheWay ? 9 : heldBefore[r * project.cfg.Hcc + c]);
+                painted += onTheWay;
+            }
+        QCOMPARE(painted, int(passed.size()));
+        QCOMPARE(steps.index(), done + 1);
+        QCOMPARE(steps.count(), done + 1);
+        QCOMPARE(editing()->EditUndo->text(), QStringLiteral("Undo Tile 9 into %1 cells").arg(passed.size()));
+        QVERIFY(useCountsMatchCells(core()));
+        QCOMPARE(difference(main().Image1->bitmap(), fullRedraw(core())).pixels, 0);
+
+        // The next press is a step of its own; one undo takes back the whole drag.
+        pressMosaic(centreOf({20, 5}));
+        QCOMPARE(steps.index(), done + 2);
+        editing()->EditUndo->trigger();
+        editing()->EditUndo->trigger();
+        QVERIFY(cellTiles(*core().mproject) == before);
+        QCOMPARE(difference(main().Image1->bitmap(), shown).pixels, 0);
+        QVERIFY(useCountsMatchCells(core()));
+        pen->ButtonClose->click();
     }
 
     void applyingPureRedDrawsTheGroutInsteadOfTheMainPicture()

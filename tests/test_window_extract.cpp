@@ -5,7 +5,7 @@
 #include "content/archive_extract.h"
 #include "content/package_extract_window.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QDir>
 #include <QFile>

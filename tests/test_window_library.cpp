@@ -5,13 +5,14 @@
 #include "window_support/program_world.h"
 
 #include "app/new_project_wizard.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "support/file_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "tilelib/library_browser_window.h"
 #include "tilelib/library_editor_window.h"
 #include "tilelib/new_library_window.h"
 #include "tilelib/tile_crop_window.h"
+#include "tilelib/tile_stock.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,7 +49,7 @@ bool sameHeader(const TtileLibCfg& a, const TtileLibCfg& b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-QStringList rowTexts(const QListWidget* list)
+template <class List> QStringList rowTexts(const List* list)
 {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
@@ -476,6 +478,70 @@ private slots:
         QCOMPARE(cellsOfTile0(), 64);
     }
 
+    void stockColumnIsEditedImportedSavedAndLimitsTheWizardsMosaic()
+    {
+        QVERIFY(world->start());
+        NewProjectWizard& wizard = *world->ctx().windows.fnewprojectADV;
+        const QString folder = createLibrary(QStringLiteral("Zz Stock"), 0.5, 0.5, true, 100);
+        editor().addPhotos(writeCapPhotos(photos.filePath(QStringLiteral("s")), 3, 80, 80));
+        QTableWidget* list = editor().listview1;
+        QCOMPARE(list->horizontalHeaderItem(TileDropList::kStockColumn)->text(), QStringLiteral("Stock"));
+
+        // Typed in place: a count, a refused text (the cell shows what it held), nothing = not counted.
+        world->messages.clear();
+        list->item(0, TileDropList::kStockColumn)->setText(QStringLiteral("5"));
+        list->item(1, TileDropList::kStockColumn)->setText(QStringLiteral("lots"));
+        list->item(2, TileDropList::kStockColumn)->setText(QStringLiteral("2"));
+        QCOMPARE(world->messages.shown.size(), 1);
+        QVERIFY(world->messages.lastText().contains(QStringLiteral("\"lots\" is not a stock")));
+        QCOMPARE(list->item(1, TileDropList::kStockColumn)->text(), QString());
+        QCOMPARE(editor().Label_stockTotals->text(), QStringLiteral("3 caps, 7 pieces in stock"));
+        editor().Button5->click();  // "Save Changes"
+        QCOMPARE(readWholeFile(TileStockFileName(folder)), QByteArray("file,count\r\ncap_000.png,5\r\ncap_002.png,2\r\n"));
+
+        browser().showBrowser();
+        browser().selectLibrary(static_cast<int>(rowTexts(browser().ListBox1_fullname).indexOf(folder)));
+        QCOMPARE(browser().Label_stock->text(), QStringLiteral("3 caps, 7 pieces in stock"));
+
+        // "Import CSV" takes a file's counts over; a refused file changes nothing.
+        browser().Button3->click();
+        writeWholeFile(photos.filePath(QStringLiteral("bad.csv")), "file,count\ncap_000.png,-1\n");
+        world->files.choose(photos.filePath(QStringLiteral("bad.csv")));
+        editor().Button_importStock->click();
+        QVERIFY(world->messages.lastText().contains(QStringLiteral("line 2: count -1 of cap_000.png is negative")));
+        QCOMPARE(list->item(0, TileDropList::kStockColumn)->text(), QStringLiteral("5"));
+        writeWholeFile(photos.filePath(QStringLiteral("good.csv")), "file,count\ncap_000.png,6\n");
+        world->files.choose(photos.filePath(QStringLiteral("good.csv")));
+        editor().Button_importStock->click();
+        QCOMPARE(list->item(0, TileDropList::kStockColumn)->text(), QStringLiteral("6"));
+        editor().Button5->click();
+
+        // "Use my stock": 8 pieces for 64 cells; the rest left empty, then filled by the cap not counted.
+        wizard.lb_imgliblist->setCurrentRow(static_cast<int>(rowTexts(wizard.lb_imgliblist_fullname).indexOf(folder)));
+        wizard.cb_useStock->setChecked(true);
+        world->messages.clear();
+        world->messages.answer(QMessageBox::No);
+        makeMosaic(wizard);
+        QCOMPARE(world->messages.shown.first().text,
+                 QStringLiteral("56 cells left empty: 8 pieces in stock for 64 cells") + NewProjectWizard::kFillRestQuestion);
+        auto filled = [this] {
+            int n = 0;
+            for (int r = 0; r < 8; ++r)
+                for (int c = 0; c < 8; ++c) n += world->core().mproject->Cells[r][c].TileID >= 0;
+            return n;
+        };
+        QCOMPARE(filled(), 8);
+        QVERIFY(world->core().stockLimits.active);
+        // The mosaic before is unsaved: it goes; then the rest is filled.
+        if (world->ctx().document.isModified()) world->messages.answer(QMessageBox::Discard);
+        world->messages.answer(QMessageBox::Yes);
+        world->messages.answer(QMessageBox::Ok);
+        wizard.ButtonStartMosaic->click();
+        QCOMPARE(world->messages.lastText(), NewProjectWizard::kRenderedMessage);
+        QCOMPARE(filled(), 64);
+        wizard.cb_useStock->setChecked(false);
+    }
+
 private:
     // " Create Mosaic >>>" on an 8 x 8 grid, each cell taking its closest tile.
     void makeMosaic(NewProjectWizard& wizard)
@@ -485,6 +551,8 @@ private:
         for (QCheckBox* option : {wizard.cb_dither, wizard.cb_useAllTiles, wizard.cb_limitMaxCount, wizard.cb_limitRepeatRadius})
             option->setChecked(false);
         wizard.tb_randomLevel->setExactValue(1);
+        // A mosaic made before is unsaved: it goes.
+        if (world->ctx().document.isModified()) world->messages.answer(QMessageBox::Discard);
         world->messages.answer(QMessageBox::Ok);
         wizard.ButtonStartMosaic->click();
         QCOMPARE(world->messages.lastText(), NewProjectWizard::kRenderedMessage);

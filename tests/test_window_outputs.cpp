@@ -203,8 +203,10 @@ private slots:
         const int most = w->TileCounts[0].ID;
         QVERIFY(w->TileCounts[0].Count > 0);
         w->ListView1->item(0)->setCheckState(Qt::Unchecked);
+        // The mosaic it replaces was never saved.
+        world.messages.answer(QMessageBox::Discard);
         w->Button5->click();
-        QVERIFY2(world.messages.shown.isEmpty(), qPrintable(world.messages.texts().join('\n')));
+        QCOMPARE(world.messages.texts(), QStringList{ProjectDocument::kSaveChangesQuestion});
         for (int k = 0; k < w->ListView1->count(); ++k)
             if (w->TileCounts[k].ID == most) {
                 QCOMPARE(w->TileCounts[k].Count, 0);

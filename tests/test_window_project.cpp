@@ -186,7 +186,8 @@ private slots:
         QFETCH(bool, byFolder);
         ProgramWorld world({byFolder ? QFileInfo(cliProject_).absolutePath() : cliProject_}, user_.path());
         QByteArray defaultPicture;
-        world.ctx().hooks.loadDefaultPicture = [&](const QByteArray& png) { defaultPicture = png; };
+        QObject::connect(world.program.get(), &Program::defaultPictureChosen,
+                         [&](const QByteArray& png) { defaultPicture = png; });
         QVERIFY(world.start());
         QVERIFY(world.messages.shown.isEmpty());
         QVERIFY(world.core().mproject->Rendered);
@@ -385,6 +386,9 @@ private slots:
         ProgramWorld world({}, user_.path());
         QVERIFY(pressCommand(&world.main(), "btShowProjectFolder"));
         QCOMPARE(world.openedInShell, QStringList{world.core().paths.UserPath});
+        // Said, so that it is clear also when the desktop cannot open it.
+        QCOMPARE(world.messages.texts(), QStringList{MainWindow::kNoProjectFolderMessage.arg(
+                                             QDir::toNativeSeparators(world.core().paths.UserPath))});
         world.files.choose(cliProject_);
         QVERIFY(pressCommand(&world.main(), "OpenProject"));
         world.openedInShell.clear();

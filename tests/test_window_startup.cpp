@@ -104,7 +104,9 @@ private slots:
             QVERIFY(window->isWindow());
             QVERIFY(!window->isVisible());
         }
-        QCOMPARE(world.main().windowTitle(), QStringLiteral("Corvane v19.11"));
+        // Unsaved work would be marked after the caption.
+        QCOMPARE(world.main().windowTitle(), QStringLiteral("Corvane v19.11[*]"));
+        QVERIFY(!world.main().isWindowModified());
         // The about box carries the credits of the embedded pictures.
         auto* credits = w.fabout->findChild<QPlainTextEdit*>("MemoCredits");
         QVERIFY(credits);
@@ -131,7 +133,8 @@ private slots:
 
         ProgramWorld world({scratch.filePath(argument)}, user_.path());
         QByteArray defaultPicture;
-        world.ctx().hooks.loadDefaultPicture = [&](const QByteArray& png) { defaultPicture = png; };
+        QObject::connect(world.program.get(), &Program::defaultPictureChosen,
+                         [&](const QByteArray& png) { defaultPicture = png; });
         QVERIFY(world.start());
         QVERIFY(!world.core().mproject->Rendered);
         if (refused) {

@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(grid[4], QStringLiteral("-------"));
         QCOMPARE(grid[5], QStringLiteral("Full Image Size 2199 x 2498Pixels"));
         QCOMPARE(grid[6], QStringLiteral("Preview Canvas Size 3522 x 4000Pixels"));
-        QCOMPARE(grid[7], QStringLiteral("Max Pixel Size is limited to 8192; // According DirectX 10 specifi" "cation. "));
+        QCOMPARE(grid[7], QStringLiteral("Max Pixel Size is limited to 8192; // According DirectX 10 specification. "));
         // The crop page shows the real size in its unit.
         QCOMPARE(w->lb_mosaicSize->text(), QStringLiteral("Mosaic Size 558.70 x 634.50mm"));
         // The plain grid of "20_Ellipse.pat": 60 cells of 10 with 59 gaps of 0.5 each way.
@@ -219,10 +219,13 @@ private slots:
         w->bt_cellPreview->click();
         QVERIFY(!project.SizeChanged);
         w->Label_timecost1->setText("untouched");
+        // Each creation replaces an unsaved mosaic.
+        world->messages.answer(QMessageBox::Discard);
         w->ButtonStartMosaic->click();
         QCOMPARE(w->Label_timecost1->text(), QStringLiteral("untouched"));
         // A size change marks the layout again.
         w->sbhcc->setValue(30);
+        world->messages.answer(QMessageBox::Discard);
         w->ButtonStartMosaic->click();
         QCOMPARE(project.cfg.Hcc, 30);
         QVERIFY(project.Cells[0][29].TileID >= 0);
@@ -242,7 +245,7 @@ private slots:
         world->files.choose(file);
         w->bt_loadPicture->click();
         QCOMPARE(world->files.asked.last().filter, NewProjectWizard::kOpenFilter);
-        QCOMPARE(world->core().mi_Zoom.size(), QSize(541, 406));
+        QCOMPARE(w->mi_Zoom.size(), QSize(541, 406));
         QCOMPARE(w->lb_miSize->text(), QStringLiteral("File Size 4000x3000 pixels"));
 
         // The square mosaic's automatic frame: 0.9 x 406 units, centred.
@@ -333,7 +336,7 @@ private slots:
         world->files.choose(tiff);
         w->bt_loadPicture->click();
         QCOMPARE(st.mi_org.size(), QSize(300, 100));
-        QCOMPARE(st.mi_Zoom.size(), QSize(617, 205));
+        QCOMPARE(w->mi_Zoom.size(), QSize(617, 205));
         QCOMPARE(w->npa_mainimageOV->bitmap().size(), QSize(617, 205));
 
         // A picture file dropped on the main window becomes the main picture.
@@ -347,7 +350,7 @@ private slots:
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(main, &drop);
         QCOMPARE(st.mi_org.size(), QSize(200, 400));
-        QCOMPARE(st.mi_Zoom.size(), QSize(203, 406));
+        QCOMPARE(w->mi_Zoom.size(), QSize(203, 406));
     }
 
     void priorityPageAndQuickSaveWorkWhileHidden()

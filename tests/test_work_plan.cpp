@@ -5,7 +5,7 @@
 #include "support/gui_application.h"
 #include "support/render_fixtures.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/mosaic_project.h"
 #include "outputs/work_plan.h"
 #include "outputs/work_plan_pages.h"

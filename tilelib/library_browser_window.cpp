@@ -1,16 +1,19 @@
 #include "tilelib/library_browser_window.h"
 
+#include "app/library_lists.h"
 #include "app/main_window.h"
-#include "app/new_project_wizard.h"
+#include "base/errors.h"
 #include "content/first_run.h"
 #include "tilelib/library_editing.h"
 #include "tilelib/library_editor_window.h"
 #include "tilelib/tile_crop_window.h"
 #include "tilelib/new_library_window.h"
 #include "tilelib/tile_library.h"
+#include "tilelib/tile_stock.h"
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -30,25 +33,6 @@ W* named(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-// Fills a pair of parallel lists (names shown, folders hidden) from the library folders and
-// selects the row of `keepFolder` again, without signalling: refilling loads nothing.
-void refillNamedList(QListWidget* names, QListWidget* folders, const CorePaths& paths)
-{
-    const int oldRow = names->currentRow();
-    const QString keepFolder = oldRow >= 0 && oldRow < folders->count() ? folders->item(oldRow)->text() : QString();
-    QStringList libraryNames, libraryFolders;
-    ::ListTileLibs(paths.AppTilelibPath, paths.UserTilelibPath, libraryNames, libraryFolders);
-    const QSignalBlocker blockNames(names);
-    const QSignalBlocker blockFolders(folders);
-    names->clear();
-    folders->clear();
-    names->addItems(libraryNames);
-    folders->addItems(libraryFolders);
-    const int row = keepFolder.isEmpty() ? -1 : static_cast<int>(libraryFolders.indexOf(keepFolder));
-    names->setCurrentRow(row);
-    folders->setCurrentRow(row);
 }
 
 // The preview of a library list: a missing or unreadable picture shows white, since the library
@@ -82,6 +66,7 @@ LibraryBrowserWindow::LibraryBrowserWindow(AppContext& ctx, QWidget* parent)
     Label_libPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Lblibimgcount = named(new QLabel(QStringLiteral("Tile Count")), "Lblibimgcount");
     Label_tilesize = named(new QLabel(QStringLiteral("Tile Size")), "Label_tilesize");
+    Label_stock = named(new QLabel, "Label_stock");
     Imgtilelibpv = named(new PictureView(PictureView::Display::Fitted), "Imgtilelibpv");
     Button1 = named(new QPushButton(QStringLiteral("New Cap Lib")), "Button1");
     Button3 = named(new QPushButton(QStringLiteral("Manage")), "Button3");
@@ -89,7 +74,7 @@ LibraryBrowserWindow::LibraryBrowserWindow(AppContext& ctx, QWidget* parent)
 
     auto* details = new QWidget;
     auto* detailColumn = new QVBoxLayout(details);
-    for (QLabel* line : {Lblibname, Label_libPath, Lblibimgcount, Label_tilesize}) detailColumn->addWidget(line);
+    for (QLabel* line : {Lblibname, Label_libPath, Lblibimgcount, Label_tilesize, Label_stock}) detailColumn->addWidget(line);
     detailColumn->addWidget(Imgtilelibpv, 1);
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(ListBox1);
@@ -142,7 +127,7 @@ void LibraryBrowserWindow::showBrowser()
 
 void LibraryBrowserWindow::ListTileLibs()
 {
-    refillNamedList(ListBox1, ListBox1_fullname, ctx_.state.paths);
+    RefillLibraryNameList(ListBox1, ListBox1_fullname, ctx_.state.paths);
 }
 
 void LibraryBrowserWindow::selectLibrary(int row)
@@ -154,6 +139,7 @@ void LibraryBrowserWindow::selectLibrary(int row)
     // SelectedLibPath follows only a library that loaded, so "Manage" always edits what it names.
     ctx_.state.edittilelib->LoadTilelib(TileLibFileName(folder));
     SelectedLibPath = folder;
+    showStockTotals(folder);
 }
 
 void LibraryBrowserWindow::showDetails(const QString& folder)
@@ -164,16 +150,31 @@ void LibraryBrowserWindow::showDetails(const QString& folder)
     Lblibimgcount->setText(details.count);
     Label_tilesize->setText(details.size);
     Imgtilelibpv->setBitmap(previewPicture(folder));
+    showStockTotals(folder);
+}
+
+void LibraryBrowserWindow::showStockTotals(const QString& folder)
+{
+    const TTilelib& lib = *ctx_.state.edittilelib;
+    Label_stock->clear();
+    if (QFileInfo(folder).canonicalFilePath() != QFileInfo(lib.rootPath()).canonicalFilePath()) return;
+    try {
+        Label_stock->setText(StockTotalsText(lib.Count, LoadLibraryStock(lib).totalPieces()));
+    } catch (const CorvaneError& e) {
+        Label_stock->setText(e.message());
+    }
+}
+
+void LibraryBrowserWindow::libraryWritten(const QString& folder)
+{
+    if (!SelectedLibPath.isEmpty() &&
+        QFileInfo(SelectedLibPath).canonicalFilePath() == QFileInfo(folder).canonicalFilePath())
+        showDetails(SelectedLibPath);
 }
 
 void LibraryBrowserWindow::newLibrary()
 {
-    NewLibraryWindow* window = ctx_.windows.FnewImglib;
-    if (!window) return;
-    window->eimglibname->setText(QStringLiteral("Cap Lib"));
-    window->SuggestLibFolder();
-    window->UpdateLibSize();
-    window->showCentred();
+    emit newLibraryRequested();
     hide();
 }
 
@@ -183,20 +184,8 @@ void LibraryBrowserWindow::manageLibrary()
         ctx_.messages.errorOkCancel(kChooseFirstMessage);
         return;
     }
-    LibraryEditorWindow* editor = ctx_.windows.ftilelibeditor;
-    if (!editor) return;
-    editor->FillTileLibList();
-    editor->showEditor();
+    emit manageRequested();
     close();
-}
-
-void RefillLibraryLists(AppContext& ctx)
-{
-    if (LibraryBrowserWindow* browser = ctx.windows.fBrowseImglib) browser->ListTileLibs();
-    // The wizard keeps the library it has loaded into mtilelib; lists it has not filled yet are
-    // left to its own first filling.
-    NewProjectWizard* wizard = ctx.windows.fnewprojectADV;
-    if (wizard && wizard->listsFilled()) refillNamedList(wizard->lb_imgliblist, wizard->lb_imgliblist_fullname, ctx.state.paths);
 }
 
 void PrepareLibraryWindowsForPictures(AppContext& ctx)
@@ -222,8 +211,5 @@ void PrepareLibraryWindowsForPictures(AppContext& ctx)
         crop->EditTileIndex = 0;
         crop->OpenTileCrop();
     }
-    if (NewLibraryWindow* window = ctx.windows.FnewImglib) {
-        window->eimglibname->setText(QStringLiteral("Cap Lib"));
-        window->SuggestLibFolder();
-    }
+    if (NewLibraryWindow* window = ctx.windows.FnewImglib) window->prepareNewLibrary();
 }

@@ -32,12 +32,18 @@ public:
     void selectLibrary(int row);
     // Shows the details and preview of `folder` again (after its library was saved).
     void showDetails(const QString& folder);
+    // The library of `folder` was written: its details are shown again when it is the one selected.
+    void libraryWritten(const QString& folder);
+    // The stock totals of the library in edittilelib when it is `folder`'s, else nothing; a refused
+    // "stock.csv" shows its error.
+    void showStockTotals(const QString& folder);
     // The folder of the library last selected ("" before the first selection).
     QString SelectedLibPath;
 
-    // "New Cap Lib": the new-library window with the name "Cap Lib" and a proposed folder.
+    // "New Cap Lib": asks for the new-library window (newLibraryRequested) and hides.
     void newLibrary();
-    // "Manage": the library editor on edittilelib, or the message when nothing is selected.
+    // "Manage": asks for the library editor on edittilelib (manageRequested), or the message when
+    // nothing is selected.
     void manageLibrary();
 
     QListWidget* ListBox1;
@@ -46,10 +52,15 @@ public:
     QLabel* Label_libPath;
     QLabel* Lblibimgcount;
     QLabel* Label_tilesize;
+    QLabel* Label_stock;       // "335 caps, 2,140 pieces in stock" of the library in edittilelib
     PictureView* Imgtilelibpv;
     QPushButton* Button1;
     QPushButton* Button3;
     QPushButton* Button2;
+
+signals:
+    void newLibraryRequested();
+    void manageRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,10 +69,6 @@ private:
     AppContext& ctx_;
     int rowAtPress_ = -1;  // the selected row when the mouse went down on the list
 };
-
-// The library lists of the browser and of the wizard filled again from the library folders, each
-// keeping the library selected in it; nothing is loaded. Windows not created yet are skipped.
-void RefillLibraryLists(AppContext& ctx);
 
 // Puts the library windows in the state a user meets them in, for pictures of them: the browser
 // and the editor on the supplied library (the first listed when it is missing), its first tile in

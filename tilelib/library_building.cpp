@@ -1,10 +1,13 @@
 // Filling a tile library: adding one photo as a tile with its 13 signatures, and the preview picture.
 #include "tilelib/tile_library.h"
 
-#include "core/core_state.h"
-#include "core/errors.h"
+#include "base/paths.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 #include "imaging/bitmap_ops.h"
 #include "imaging/color_signature.h"
+#include "tilelib/library_editing.h"
+#include "tilelib/tile_signatures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,14 +16,11 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <cstring>
-#include <exception>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -57,18 +57,6 @@ QByteArray pictureFormatOf(const QString& path)
     return format;
 }
 
-// Opens a save beside `path`; nothing replaces the file before commit().
-void openSave(QSaveFile& file, const QString& path)
-{
-    if (!file.open(QIODevice::WriteOnly))
-        throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
-}
-
-void commitSave(QSaveFile& file, const QString& path)
-{
-    if (!file.commit()) throwFileError(path, QStringLiteral("cannot be written: %1").arg(file.errorString()));
-}
-
 void ensureFolder(const QString& path)
 {
     if (!QDir().mkpath(path)) throwFileError(path, QStringLiteral("the folder cannot be created"));
@@ -89,52 +77,57 @@ TimgColorInfo signatureOf(const QImage& picture)
     return info;
 }
 
+// Turned signatures are read from the ready picture reduced to at most this side: a signature
+// averages an eighth of the turned picture per grid cell, so detail finer than a few hundredths of
+// the side moves it by about a level at most, while turning the full picture costs most of adding it.
+constexpr int kTurnSide = 256;
+
+// The signature of the picture turned clockwise by a quarter: grid cell (row, col) shows what cell
+// (7 - col, row) showed. The turn moves whole pixels, so this is exactly what reading the turned
+// picture gives; the disc weights of ci1 are the same after the turn.
+TimgColorInfo quarterTurned(const TimgColorInfo& info)
+{
+    TimgColorInfo turned = info;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) turned.ci64[row * 8 + col] = info.ci64[(7 - col) * 8 + row];
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 2; ++col) turned.ci4[row * 2 + col] = info.ci4[(1 - col) * 2 + row];
+    return turned;
+}
+
 // Signature 0 of the ready picture and 1 + k of it turned clockwise by k * 30 degrees. Every turn
-// starts again from the unturned picture. The turns are independent, so they are shared out over
-// the machine's cores: they are most of the cost of adding a photo.
+// starts again from the unturned picture: the quarter turns rearrange signature 0, the others turn
+// one reduced copy of it.
 TileSignatures computeSignatures(const QImage& ready)
 {
     TileSignatures sig;
     sig[0] = signatureOf(ready);
     sig[1] = sig[0];  // a turn by 0 degrees leaves the picture as it is
-    auto turn = [&](int k) {
-        QImage turned = ready.copy();
+    for (int k = 3; k < kTurnCount; k += 3) sig[1 + k] = quarterTurned(sig[1 + k - 3]);
+    const int longest = std::max(ready.width(), ready.height());
+    const QImage reduced = longest <= kTurnSide ? ready
+                                                : ready.scaled(std::max(1, ready.width() * kTurnSide / longest),
+                                                               std::max(1, ready.height() * kTurnSide / longest),
+                                                               Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (int k = 1; k < kTurnCount; ++k) {
+        if (k % 3 == 0) continue;
+        QImage turned = reduced.copy();
         RotateBitmap(turned, static_cast<float>(k * 30));
         sig[1 + k] = signatureOf(turned);
-    };
-    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kTurnCount - 1);
-    if (workers == 1) {
-        for (int k = 1; k < kTurnCount; ++k) turn(k);
-        return sig;
     }
-    std::vector<std::thread> threads;
-    std::vector<std::exception_ptr> failures(static_cast<size_t>(workers));
-    for (int w = 1; w < workers; ++w)
-        threads.emplace_back([&, w] {
-            try {
-                for (int k = 1 + w; k < kTurnCount; k += workers) turn(k);
-            } catch (...) {
-                failures[static_cast<size_t>(w)] = std::current_exception();
-            }
-        });
-    try {
-        for (int k = 1; k < kTurnCount; k += workers) turn(k);
-    } catch (...) {
-        failures[0] = std::current_exception();
-    }
-    for (std::thread& t : threads) t.join();
-    for (const std::exception_ptr& failure : failures)
-        if (failure) std::rethrow_exception(failure);
     return sig;
 }
 
-// Writes the ready picture into a save of readyName, in the format its extension names.
-void saveReadyPicture(QSaveFile& file, const QImage& ready, const QString& readyName, const QByteArray& readyFormat)
+// The ready picture encoded in the format its file name's extension names.
+QByteArray encodeReadyPicture(const QImage& ready, const QString& readyName, const QByteArray& readyFormat)
 {
-    openSave(file, readyName);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     const int quality = (readyFormat == "jpg" || readyFormat == "jpeg") ? kReadyJpegQuality : -1;
-    if (!ready.save(&file, readyFormat.constData(), quality))
+    if (!ready.save(&buffer, readyFormat.constData(), quality))
         throwFileError(readyName, QStringLiteral("the picture cannot be written"));
+    return bytes;
 }
 
 // The bytes of the stored library `libName` with tile id's signatures replaced, or nothing when
@@ -161,71 +154,105 @@ QByteArray storedWithSignatures(const QString& libName, int id, const ShortStrin
 // Writes the ready picture and the unchanged source bytes. Both are written beside their targets
 // and only then renamed into place, so a failure before the renames leaves nothing behind in
 // "source" or "ready". When the photo added is the library's own source copy it is not rewritten.
-void writeTileFiles(const QByteArray& sourceBytes, const QImage& ready, const QString& sourceName,
-                    const QString& readyName, const QByteArray& readyFormat, bool sourceIsInput)
+void writeTileFiles(const QByteArray& sourceBytes, const QByteArray& readyBytes, const QString& sourceName,
+                    const QString& readyName, bool sourceIsInput)
 {
-    QSaveFile readyFile(readyName);
-    saveReadyPicture(readyFile, ready, readyName, readyFormat);
-    QSaveFile sourceFile(sourceName);
+    AtomicFileWriter readyFile(readyName);
+    readyFile.write(readyBytes);
+    std::optional<AtomicFileWriter> sourceFile;
     if (!sourceIsInput) {
-        openSave(sourceFile, sourceName);
-        if (sourceFile.write(sourceBytes) != sourceBytes.size())
-            throwFileError(sourceName, QStringLiteral("cannot be written: %1").arg(sourceFile.errorString()));
+        sourceFile.emplace(sourceName);
+        sourceFile->write(sourceBytes);
     }
-    commitSave(readyFile, readyName);
+    readyFile.commit();
     if (sourceIsInput) return;
     try {
-        commitSave(sourceFile, sourceName);
+        sourceFile->commit();
     } catch (...) {
         QFile::remove(readyName);
         throw;
     }
 }
 
+// False when the library holds 399 tiles; throws when its count, tile size or folder is not fit for
+// adding (a missing folder named by `photo` when the library has none).
+bool canAddTile(const TTilelib& lib, const QString& photo)
+{
+    const QString folder = lib.rootPath();
+    if (lib.Count >= kEditorTileLimit) return false;
+    if (lib.Count < 0) throwFileError(TileLibFileName(folder), QStringLiteral("holds a negative tile count"));
+    if (lib.cfg.widthPx <= 0 || lib.cfg.heightPx <= 0)
+        throwFileError(TileLibFileName(folder), QStringLiteral("the tile size %1 x %2 pixels is not valid")
+                                                    .arg(lib.cfg.widthPx).arg(lib.cfg.heightPx));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        throwFileError(folder.isEmpty() ? photo : folder,
+                       QStringLiteral("the library folder does not exist"));
+    return true;
+}
+
 }  // namespace
 
-bool TTilelib::AddImgFile2(const QString& fullname)
+std::array<TimgColorInfo, 13> TileSignaturesOf(const QImage& ready)
 {
-    if (Count >= kEditorTileLimit) return false;
-    if (Count < 0) throwFileError(TileLibFileName(rootPath()), QStringLiteral("holds a negative tile count"));
+    return computeSignatures(ready);
+}
+
+NewTilePhoto PrepareTilePhoto(const TTilelib& lib, const QString& fullname)
+{
+    const TtileLibCfg& cfg = lib.cfg;
+    const QString folder = lib.rootPath();
     if (cfg.widthPx <= 0 || cfg.heightPx <= 0)
-        throwFileError(TileLibFileName(rootPath()),
+        throwFileError(TileLibFileName(folder),
                        QStringLiteral("the tile size %1 x %2 pixels is not valid").arg(cfg.widthPx).arg(cfg.heightPx));
+    NewTilePhoto photo;
+    photo.fullname = fullname;
     const QString name = QFileInfo(fullname).fileName();
     if (name.toLocal8Bit().size() > 255)
         throwFileError(fullname, QStringLiteral("the file name is longer than 255 bytes"));
-    const QString folder = rootPath();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        throwFileError(folder.isEmpty() ? fullname : folder, QStringLiteral("the library folder does not exist"));
-    const QString sourceFolder = joinPath(folder, QStringLiteral("source"));
-    const QString readyFolder = joinPath(folder, QStringLiteral("ready"));
-    const QString sourceName = joinPath(sourceFolder, name);
-    const QString readyName = joinPath(readyFolder, name);
+    const QString readyName = joinPath(joinPath(folder, QStringLiteral("ready")), name);
     const QByteArray readyFormat = pictureFormatOf(readyName);
 
     // The photo is read once: its bytes become the source copy unchanged and are decoded from memory.
     QFile input(fullname);
     if (!input.open(QIODevice::ReadOnly))
         throwFileError(fullname, QStringLiteral("cannot be opened: %1").arg(input.errorString()));
-    QByteArray bytes = input.readAll();
+    photo.sourceBytes = input.readAll();
     input.close();
-    QBuffer buffer(&bytes);
+    QBuffer buffer(&photo.sourceBytes);
     buffer.open(QIODevice::ReadOnly);
-    const QImage photo = readPicture(buffer, fullname);
+    const QImage picture = readPicture(buffer, fullname);
 
     QImage ready;
-    CropToFill(photo, ready, cfg.widthPx, cfg.heightPx);
+    CropToFill(picture, ready, cfg.widthPx, cfg.heightPx);
     const TileSignatures signatures = computeSignatures(ready);
+    std::copy(signatures.begin(), signatures.end(), photo.signatures);
+    photo.readyBytes = encodeReadyPicture(ready, readyName, readyFormat);
+    return photo;
+}
 
+bool AddTilePhoto(TTilelib& lib, const NewTilePhoto& photo)
+{
+    if (!canAddTile(lib, photo.fullname)) return false;
+    const QString name = QFileInfo(photo.fullname).fileName();
+    const QString folder = lib.rootPath();
+    const QString sourceFolder = joinPath(folder, QStringLiteral("source"));
+    const QString readyFolder = joinPath(folder, QStringLiteral("ready"));
+    const QString sourceName = joinPath(sourceFolder, name);
     ensureFolder(sourceFolder);
     ensureFolder(readyFolder);
-    writeTileFiles(bytes, ready, sourceName, readyName, readyFormat, isSameFile(fullname, sourceName));
+    writeTileFiles(photo.sourceBytes, photo.readyBytes, sourceName, joinPath(readyFolder, name),
+                   isSameFile(photo.fullname, sourceName));
 
-    TTileItem& item = items[Count];
+    TTileItem& item = lib.items[lib.Count];
     item.FileName.assign(name);
-    std::copy(signatures.begin(), signatures.end(), item.ICinfo);
-    ++Count;
+    std::copy(std::begin(photo.signatures), std::end(photo.signatures), item.ICinfo);
+    ++lib.Count;
     return true;
+}
+
+bool TTilelib::AddImgFile2(const QString& fullname)
+{
+    return canAddTile(*this, fullname) && AddTilePhoto(*this, PrepareTilePhoto(*this, fullname));
 }
 
 void TTilelib::ReplaceReadyPhoto(int id, const QImage& picture)
@@ -245,17 +272,16 @@ void TTilelib::ReplaceReadyPhoto(int id, const QImage& picture)
     const QString libName = TileLibFileName(rootPath());
     const QByteArray stored = storedWithSignatures(libName, id, items[id].FileName, signatures);
     ensureFolder(QFileInfo(readyName).absolutePath());
-    QSaveFile readyFile(readyName);
-    saveReadyPicture(readyFile, ready, readyName, readyFormat);
-    QSaveFile libFile(libName);
+    AtomicFileWriter readyFile(readyName);
+    readyFile.write(encodeReadyPicture(ready, readyName, readyFormat));
+    std::optional<AtomicFileWriter> libFile;
     if (!stored.isEmpty()) {
-        openSave(libFile, libName);
-        if (libFile.write(stored) != stored.size())
-            throwFileError(libName, QStringLiteral("cannot be written: %1").arg(libFile.errorString()));
+        libFile.emplace(libName);
+        libFile->write(stored);
     }
-    commitSave(readyFile, readyName);
+    readyFile.commit();
     std::copy(signatures.begin(), signatures.end(), items[id].ICinfo);
-    if (!stored.isEmpty()) commitSave(libFile, libName);
+    if (libFile) libFile->commit();
 }
 
 void TTilelib::BuildPreview() const
@@ -279,8 +305,7 @@ void TTilelib::BuildPreview() const
         }
     }
     const QString target = TileLibPreviewName(rootPath());
-    QSaveFile file(target);
-    openSave(file, target);
-    if (!preview.save(&file, "jpg", kReadyJpegQuality)) throwFileError(target, QStringLiteral("the picture cannot be written"));
-    commitSave(file, target);
+    AtomicFileWriter file(target);
+    file.writePicture(preview, "jpg", kReadyJpegQuality);
+    file.commit();
 }

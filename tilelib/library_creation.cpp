@@ -1,12 +1,12 @@
 #include "tilelib/library_creation.h"
 
-#include "core/core_state.h"
-#include "core/errors.h"
+#include "base/paths.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 
 #include <QDir>
 #include <QFont>
 #include <QPainter>
-#include <QSaveFile>
 
 void UpdateLibSize(TtileLibCfg& cfg, const LibrarySize& size)
 {
@@ -66,8 +66,8 @@ void CreateNewLibrary(TTilelib& lib, const QString& folder, const QString& name,
     fresh->SaveTilelib();
 
     const QString preview = TileLibPreviewName(folder);
-    QSaveFile out(preview);
-    if (!out.open(QIODevice::WriteOnly) || !EmptyLibraryPreview().save(&out, "JPEG", 90) || !out.commit())
-        throwFileError(preview, QStringLiteral("the preview cannot be written"));
+    AtomicFileWriter out(preview);
+    out.writePicture(EmptyLibraryPreview(), "JPEG", 90);
+    out.commit();
     static_cast<TTilelibData&>(lib) = static_cast<const TTilelibData&>(*fresh);
 }

@@ -1,20 +1,42 @@
 #include "tilelib/library_editing.h"
 
-#include "core/progress.h"
+#include "base/ordered_pipeline.h"
+#include "base/progress.h"
 #include "imaging/bitmap_ops.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <QSet>
+
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
 
-TilePhotoReport AddTilePhotos(TTilelib& lib, const QStringList& photos, Progress& progress)
+TilePhotoReport AddTilePhotos(TTilelib& lib, const QStringList& photos, Progress& progress, int workers)
 {
     TilePhotoReport report;
     const int total = static_cast<int>(photos.size());
     progress.setRange(total, QStringLiteral("Adding photos"));
+    // Photos whose name the library or an earlier photo holds are never prepared.
+    std::vector<bool> wanted(size_t(total), false);
+    QSet<QString> names;
+    for (int i = 0; i < total; ++i) {
+        const QString name = QFileInfo(photos[i]).fileName();
+        wanted[size_t(i)] = !lib.ImgFileExists(name) && !names.contains(name);
+        names.insert(name);
+    }
+    // Reading, scaling, encoding and the signatures of the next photos run on other threads while
+    // this one writes files and adds tiles in the given order.
+    if (workers < 0) workers = std::max(1, int(std::thread::hardware_concurrency()));
+    OrderedPipeline<std::optional<NewTilePhoto>> prepared(
+        total, workers, 2 * workers + 1, [&](int i) -> std::optional<NewTilePhoto> {
+            if (!wanted[size_t(i)]) return std::nullopt;
+            return PrepareTilePhoto(lib, photos[i]);
+        });
     for (int i = 0; i < total; ++i) {
         progress.setValue(i);
         progress.keepAlive();
@@ -24,15 +46,22 @@ TilePhotoReport AddTilePhotos(TTilelib& lib, const QStringList& photos, Progress
         }
         const QString name = QFileInfo(photos[i]).fileName();
         progress.setLabel(name);
-        if (lib.ImgFileExists(name)) {
+        if (wanted[size_t(i)] && lib.Count >= kEditorTileLimit) {
+            report.notAddedFull = total - i;  // not read, as a full library reads nothing
+            break;
+        }
+        const std::optional<NewTilePhoto> photo = prepared.take(i);
+        if (!photo) {
             ++report.skippedExisting;
+            report.skippedPhotos.append(photos[i]);
             continue;
         }
-        if (!lib.AddImgFile2(photos[i])) {
+        if (!AddTilePhoto(lib, *photo)) {
             report.notAddedFull = total - i;
             break;
         }
         ++report.added;
+        report.addedPhotos.append(photos[i]);
     }
     progress.setValue(total);
     return report;

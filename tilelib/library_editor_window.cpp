@@ -1,22 +1,24 @@
 #include "tilelib/library_editor_window.h"
 
 #include "app/window_progress.h"
-#include "imaging/color_range_chart.h"
-#include "tilelib/library_browser_window.h"
+#include "base/errors.h"
+#include "core/color_range_chart.h"
 #include "tilelib/library_editing.h"
-#include "tilelib/tile_crop_window.h"
 #include "tilelib/tile_library.h"
+#include "tilelib/tray_photo_window.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,8 +55,16 @@ private:
 
 }  // namespace
 
-TileDropList::TileDropList(QWidget* parent) : QListWidget(parent)
+TileDropList::TileDropList(QWidget* parent) : QTableWidget(0, 2, parent)
 {
+    setHorizontalHeaderLabels({QStringLiteral("Tile"), QStringLiteral("Stock")});
+    horizontalHeader()->setSectionResizeMode(kTileColumn, QHeaderView::Stretch);
+    horizontalHeader()->setSectionResizeMode(kStockColumn, QHeaderView::ResizeToContents);
+    verticalHeader()->hide();
+    setShowGrid(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DropOnly);
 }
@@ -92,21 +102,30 @@ LibraryEditorWindow::LibraryEditorWindow(AppContext& ctx, QWidget* parent)
 
     listview1 = named(new TileDropList, "listview1");
     listview1->setIconSize(QSize(kTileIconSide, kTileIconSide));
-    listview1->setUniformItemSizes(true);
+    listview1->verticalHeader()->setDefaultSectionSize(kTileIconSide + 4);
     Button2 = named(new QPushButton(QStringLiteral("Add Tile Sample")), "Button2");
     Button5 = named(new QPushButton(QStringLiteral("Save Changes")), "Button5");
     Button6 = named(new QPushButton(QStringLiteral("Discard Changes")), "Button6");
     Button_colorrange = named(new QPushButton(QStringLiteral("Show Color Range")), "Button_colorrange");
+    Button_trayPhoto = named(new QPushButton(QStringLiteral("Add from Tray Photo...")), "Button_trayPhoto");
+    trayWindow = new TrayPhotoWindow(ctx_, this);
+    trayWindow->tilesAdded = [this] { FillTileLibList(); };
     Image1 = named(new PictureView(PictureView::Display::Fitted), "Image1");
     Image1->setFixedHeight(kChartHeight);
     ProgressBar_add = named(new QProgressBar, "ProgressBar_add");
     Label_adding = named(new QLabel, "Label_adding");
     Button_cancelAdd = named(new QPushButton(QStringLiteral("Cancel")), "Button_cancelAdd");
     for (QWidget* w : std::initializer_list<QWidget*>{ProgressBar_add, Label_adding, Button_cancelAdd}) w->hide();
+    Button_importStock = named(new QPushButton(QStringLiteral("Import CSV")), "Button_importStock");
+    Button_exportStock = named(new QPushButton(QStringLiteral("Export CSV")), "Button_exportStock");
+    Label_stockTotals = named(new QLabel, "Label_stockTotals");
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button2);
+    buttons->addWidget(Button_trayPhoto);
     buttons->addWidget(Button_colorrange);
+    buttons->addWidget(Button_importStock);
+    buttons->addWidget(Button_exportStock);
     buttons->addStretch(1);
     buttons->addWidget(Button5);
     buttons->addWidget(Button6);
@@ -117,24 +136,36 @@ LibraryEditorWindow::LibraryEditorWindow(AppContext& ctx, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->addLayout(buttons);
     column->addWidget(listview1, 1);
+    column->addWidget(Label_stockTotals);
     column->addLayout(adding);
     column->addWidget(Image1);
 
     listview1->filesDropped = [this](const QStringList& files) {
         runCommand(ctx_.messages, [this, &files] { addPhotos(files); });
     };
-    connect(listview1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = listview1->row(item);
+    connect(listview1, &QTableWidget::itemClicked, this, [this](QTableWidgetItem* item) {
+        if (item->column() != TileDropList::kTileColumn) return;
+        const int row = item->row();
         runCommand(ctx_.messages, [this, row] { openTile(row); });
     });
+    connect(listview1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (fillingStock_ || item->column() != TileDropList::kStockColumn) return;
+        const int row = item->row();
+        const QString text = item->text();
+        runCommand(ctx_.messages, [this, row, text] { stockEdited(row, text); });
+    });
+    connect(Button_importStock, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { importStock(); }); });
+    connect(Button_exportStock, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { exportStock(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { addTileSamples(); }); });
+    connect(Button_trayPhoto, &QPushButton::clicked, this,
+            [this] { runCommand(ctx_.messages, [this] { addFromTrayPhoto(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { saveChanges(); }); });
     connect(Button6, &QPushButton::clicked, this, [this] { discardChanges(); });
     connect(Button_colorrange, &QPushButton::clicked, this,
             [this] { runCommand(ctx_.messages, [this] { showColorRange(); }); });
     connect(Button_cancelAdd, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
     // Adding photos changes edittilelib: nothing else may save it, add to it or open a tile meanwhile.
-    for (QObject* command : std::initializer_list<QObject*>{Button2, Button5, Button6, listview1})
+    for (QObject* command : std::initializer_list<QObject*>{Button2, Button_trayPhoto, Button5, Button6, listview1, Button_importStock})
         ctx_.commands.add(command);
 }
 
@@ -148,12 +179,85 @@ void LibraryEditorWindow::showEditor()
 void LibraryEditorWindow::FillTileLibList()
 {
     const TTilelib& lib = *ctx_.state.edittilelib;
-    listview1->clear();
-    for (int i = 0; i < lib.Count; ++i) {
-        auto* row = new QListWidgetItem(QIcon(QPixmap::fromImage(TileListPicture(lib.GetFullName(i), kTileIconSide))),
-                                        TileListText(i, lib.items[i].FileName.str()));
-        listview1->addItem(row);
+    // The stock file is read with the tiles. A refused one is reported and left as it is on disk:
+    // the column stays empty and cannot be typed into; only "Import CSV" may replace it.
+    stock_ = {};
+    stockChanged_ = false;
+    listview1->setRowCount(0);
+    {
+        const QSignalBlocker quiet(listview1);
+        for (int i = 0; i < lib.Count; ++i) {
+            listview1->insertRow(i);
+            auto* tile = new QTableWidgetItem(QIcon(QPixmap::fromImage(TileListPicture(lib.GetFullName(i), kTileIconSide))),
+                                              TileListText(i, lib.items[i].FileName.str()));
+            tile->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            listview1->setItem(i, TileDropList::kTileColumn, tile);
+            listview1->setItem(i, TileDropList::kStockColumn, new QTableWidgetItem);
+        }
     }
+    stockReadable_ = true;
+    try {
+        stock_ = LoadLibraryStock(lib);
+    } catch (const CorvaneError& e) {
+        stockReadable_ = false;
+        ctx_.messages.warning(e.message());
+    }
+    showStock();
+}
+
+void LibraryEditorWindow::showStock()
+{
+    const TTilelib& lib = *ctx_.state.edittilelib;
+    fillingStock_ = true;
+    const auto done = qScopeGuard([this] { fillingStock_ = false; });
+    for (int i = 0; i < lib.Count && i < listview1->count(); ++i) {
+        const int owned = stock_.countOfTile(lib, i);
+        QTableWidgetItem* cell = listview1->item(i, TileDropList::kStockColumn);
+        cell->setText(owned >= 0 ? QString::number(owned) : QString());
+        cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        cell->setFlags(stockReadable_ ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+                                      : Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
+    Label_stockTotals->setText(StockTotalsText(lib.Count, stock_.totalPieces()));
+}
+
+void LibraryEditorWindow::stockEdited(int row, const QString& text)
+{
+    const TTilelib& lib = *ctx_.state.edittilelib;
+    if (row < 0 || row >= lib.Count) return;
+    const QString typed = text.trimmed();
+    bool ok = typed.isEmpty();
+    const int n = ok ? 0 : typed.toInt(&ok);
+    if (!ok || n < 0) {
+        showStock();
+        ctx_.messages.warning(QStringLiteral("%1: \"%2\" is not a stock; type a whole number of 0 or more, or nothing "
+                                             "for a cap not counted.")
+                                  .arg(lib.items[row].FileName.str(), text));
+        return;
+    }
+    stock_.setTile(lib, row, typed.isEmpty() ? std::nullopt : std::optional<int>(n));
+    stockChanged_ = true;
+    showStock();
+}
+
+void LibraryEditorWindow::importStock()
+{
+    const QString file = ctx_.files.openFile(this, QStringLiteral("Import CSV"), ctx_.state.edittilelib->rootPath(),
+                                             QStringLiteral("Stock (*.csv)"));
+    if (file.isEmpty()) return;
+    stock_.merge(ReadTileStock(file, *ctx_.state.edittilelib));  // throws before anything changes
+    stockChanged_ = true;
+    stockReadable_ = true;
+    showStock();
+}
+
+void LibraryEditorWindow::exportStock()
+{
+    const QString file = ctx_.files.saveFile(this, QStringLiteral("Export CSV"),
+                                             TileStockFileName(ctx_.state.edittilelib->rootPath()),
+                                             QStringLiteral("Stock (*.csv)"), QStringLiteral("csv"));
+    if (file.isEmpty()) return;
+    WriteTileStock(stock_, *ctx_.state.edittilelib, file);
 }
 
 void LibraryEditorWindow::refreshTile(int index)
@@ -192,17 +296,22 @@ void LibraryEditorWindow::addPhotos(const QStringList& files)
     if (!notAdded.isEmpty()) ctx_.messages.warning(notAdded);
 }
 
+void LibraryEditorWindow::addFromTrayPhoto()
+{
+    const QString photo = ctx_.files.openFile(this, QStringLiteral("Add from Tray Photo..."), QString(),
+                                              QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.tif *.tiff)"));
+    if (!photo.isEmpty()) trayWindow->openPhoto(photo);
+}
+
 void LibraryEditorWindow::saveChanges()
 {
     const TTilelib& lib = *ctx_.state.edittilelib;
     lib.SaveTilelib();
     lib.BuildPreview();
+    if (stockChanged_) SaveLibraryStock(stock_, lib);
+    stockChanged_ = false;
     hide();
-    // The browser shows the count and preview just written when it shows this library.
-    LibraryBrowserWindow* browser = ctx_.windows.fBrowseImglib;
-    if (browser && !browser->SelectedLibPath.isEmpty() &&
-        QFileInfo(browser->SelectedLibPath).canonicalFilePath() == QFileInfo(lib.rootPath()).canonicalFilePath())
-        browser->showDetails(browser->SelectedLibPath);
+    emit librarySaved(lib.rootPath());
 }
 
 void LibraryEditorWindow::discardChanges()
@@ -221,11 +330,5 @@ void LibraryEditorWindow::showColorRange()
 
 void LibraryEditorWindow::openTile(int row)
 {
-    TileCropWindow* crop = ctx_.windows.fCellImageEdit;
-    const TTilelib& lib = *ctx_.state.edittilelib;
-    if (!crop || row < 0 || row >= lib.Count) return;
-    crop->EditTileIndex = row;
-    if (!QFileInfo::exists(lib.GetsourceName(row))) return;
-    crop->OpenTileCrop();
-    crop->showCrop();
+    if (row >= 0 && row < ctx_.state.edittilelib->Count) emit tileOpenRequested(row);
 }

@@ -6,20 +6,29 @@
 #include "app/app_context.h"
 #include "app/picture_view.h"
 
-#include <QListWidget>
+#include "tilelib/tile_stock.h"
+
+#include <QTableWidget>
 #include <QWidget>
 #include <functional>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class TrayPhotoWindow;
 
-// The tile list: one row per tile, a 32 x 32 picture and " 5:    name"; picture files dropped on
-// it are handed to `filesDropped`.
-class TileDropList : public QListWidget {
+// The tile list: one row per tile, a 32 x 32 picture and " 5:    name", and beside it the "Stock"
+// column, edited in place; picture files dropped on it are handed to `filesDropped`.
+class TileDropList : public QTableWidget {
 public:
+    enum Column { kTileColumn, kStockColumn };
     explicit TileDropList(QWidget* parent = nullptr);
     std::function<void(const QStringList& files)> filesDropped;
+
+    // The rows as a list: their number and the tile column's entry of a row.
+    int count() const { return rowCount(); }
+    using QTableWidget::item;
+    QTableWidgetItem* item(int row) const { return QTableWidget::item(row, kTileColumn); }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -53,13 +62,26 @@ public:
     void addPhotos(const QStringList& files);
     // True while photos are being added.
     bool adding() const { return adding_; }
-    // "Save Changes": "imagelib.dat" and "preview.jpg" written, then the window hidden.
+    // "Add from Tray Photo...": the file dialog for one photo of a tray of caps, then the tray
+    // window with the caps found on it.
+    void addFromTrayPhoto();
+    // The stock of edittilelib's caps as edited here (read from "stock.csv" by FillTileLibList).
+    const TileStock& stock() const { return stock_; }
+    // A "Stock" cell typed into: a whole number of 0 or more counts the cap, an empty cell makes
+    // it not counted. Anything else is refused with a warning and the cell shows the count again.
+    void stockEdited(int row, const QString& text);
+    // "Import CSV": a stock file's counts taken over (checked whole first); "Export CSV": the stock
+    // as shown written to a file.
+    void importStock();
+    void exportStock();
+    // "Save Changes": "imagelib.dat" and "preview.jpg" written, "stock.csv" when the stock was
+    // changed, then the window hidden and the library announced (librarySaved).
     void saveChanges();
     // "Discard Changes": hidden; edittilelib keeps what was added until it is loaded again.
     void discardChanges();
     // "Show Color Range": the library's colours as three value-band wheels in Image1.
     void showColorRange();
-    // A click on row `row`: the tile in the "Image Editor" crop window, when its source photo exists.
+    // A click on row `row`: asks for the tile in the "Image Editor" crop window (tileOpenRequested).
     void openTile(int row);
 
     TileDropList* listview1;
@@ -71,9 +93,26 @@ public:
     QProgressBar* ProgressBar_add;
     QLabel* Label_adding;
     QPushButton* Button_cancelAdd;
+    QPushButton* Button_importStock;
+    QPushButton* Button_exportStock;
+    QLabel* Label_stockTotals;
+    QPushButton* Button_trayPhoto;
+    TrayPhotoWindow* trayWindow;
+
+signals:
+    // The library of `folder` was written ("imagelib.dat", "preview.jpg").
+    void librarySaved(const QString& folder);
+    // Tile `row` of edittilelib is to be opened in the crop window.
+    void tileOpenRequested(int row);
 
 private:
+    void showStock();
+
     AppContext& ctx_;
+    TileStock stock_;
+    bool stockChanged_ = false;
+    bool stockReadable_ = true;  // false while "stock.csv" holds what the reader refused
+    bool fillingStock_ = false;  // the column is being filled, not typed into
     bool adding_ = false;
     bool cancelRequested_ = false;
 };

@@ -1,8 +1,5 @@
 #include "tilelib/new_library_window.h"
 
-#include "tilelib/library_browser_window.h"
-#include "tilelib/library_editor_window.h"
-
 #include <QDateTime>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -142,6 +139,12 @@ void NewLibraryWindow::selectFolder()
     if (!chosen.isEmpty()) Efolder->setText(QDir::toNativeSeparators(chosen));
 }
 
+void NewLibraryWindow::prepareNewLibrary()
+{
+    eimglibname->setText(QStringLiteral("Cap Lib"));
+    SuggestLibFolder();
+}
+
 void NewLibraryWindow::createLibrary()
 {
     if (eimglibname->text().isEmpty()) {
@@ -156,11 +159,7 @@ void NewLibraryWindow::createLibrary()
     if (!CreateNewLibrary(folder)) return;
 
     ctx_.state.edittilelib->Count = 0;
-    if (LibraryEditorWindow* editor = ctx_.windows.ftilelibeditor) {
-        editor->FillTileLibList();
-        editor->showEditor();
-    }
-    RefillLibraryLists(ctx_);
+    emit libraryCreated();
     hide();
 }
 

@@ -30,6 +30,8 @@ public:
 
     // Shows the window centred on its parent.
     void showCentred();
+    // The name "Cap Lib" and a proposed folder, as a new library starts.
+    void prepareNewLibrary();
     // Efolder := the user's library folder joined with the name and the date and time.
     void SuggestLibFolder();
     // Reads the size controls into the window's own size and shows "Sample Image Size :w x h".
@@ -39,7 +41,7 @@ public:
     const TtileLibCfg& sizeHeader() const { return sizeHeader_; }
 
     // OK: checks the name and folder (the three messages), creates the library in edittilelib,
-    // shows the library editor, refills the library lists and hides. Throws CorvaneError naming a
+    // announces it (libraryCreated: the editor shows it, the library lists are refilled) and hides. Throws CorvaneError naming a
     // folder that cannot be created or written.
     void createLibrary();
 
@@ -61,6 +63,10 @@ public:
     QLabel* Image1;  // hidden: the placeholder preview a new library starts with
     QPushButton* Button3;
     QPushButton* Button2;
+
+signals:
+    // A library was created in edittilelib and its folder.
+    void libraryCreated();
 
 private:
     void selectFolder();

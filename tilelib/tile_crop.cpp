@@ -1,6 +1,6 @@
 #include "tilelib/tile_crop.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QPainter>
 #include <algorithm>

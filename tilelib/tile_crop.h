@@ -4,8 +4,8 @@
 // Coordinates are view units: the source photo fitted into the crop view, origin at its top-left.
 #pragma once
 
-#include "core/crop_frame.h"
-#include "core/geometry.h"
+#include "imaging/crop_frame.h"
+#include "base/geometry.h"
 
 #include <QImage>
 

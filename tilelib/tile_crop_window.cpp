@@ -1,10 +1,9 @@
 #include "tilelib/tile_crop_window.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/picture_files.h"
 #include "imaging/bitmap_ops.h"
 #include "tilelib/library_editing.h"
-#include "tilelib/library_editor_window.h"
 #include "tilelib/tile_library.h"
 
 #include <QFileInfo>
@@ -171,6 +170,14 @@ QSize TileCropWindow::tileSize() const
     return QSize(cfg.widthPx, cfg.heightPx);
 }
 
+void TileCropWindow::openTile(int index)
+{
+    EditTileIndex = index;
+    if (!QFileInfo::exists(ctx_.state.edittilelib->GetsourceName(index))) return;
+    OpenTileCrop();
+    showCrop();
+}
+
 void TileCropWindow::OpenTileCrop()
 {
     const TTilelib& lib = *ctx_.state.edittilelib;
@@ -250,7 +257,7 @@ void TileCropWindow::apply()
     // The project's library renders the same photo from disk, so it takes the same signatures.
     ShareTileSignatures(lib, EditTileIndex, *ctx_.state.mtilelib);
     Image1->setBitmap(result_);
-    if (LibraryEditorWindow* editor = ctx_.windows.ftilelibeditor) editor->refreshTile(EditTileIndex);
+    emit tileReplaced(EditTileIndex);
 }
 
 void TileCropWindow::pointerPressed(QPointF p)

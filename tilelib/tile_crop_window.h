@@ -51,6 +51,9 @@ public:
 
     // Shows the window in front.
     void showCrop();
+    // Tile `index` of edittilelib becomes EditTileIndex; when its source photo exists it is opened
+    // (OpenTileCrop) and the window shown.
+    void openTile(int index);
     // The tile EditTileIndex of edittilelib: its source photo fitted into the view with the frame
     // reset, its ready photo (or the source when there is none) in Image1 and the cut in Image2.
     // Nothing when the tile has no source photo. Throws CorvaneError naming a photo that cannot be read.
@@ -87,6 +90,10 @@ public:
     QPushButton* Button4;
     QPushButton* ButtonApply;
     QPushButton* Button2;
+
+signals:
+    // Tile `index` of edittilelib got a new ready photo (Apply).
+    void tileReplaced(int index);
 
 private:
     void pointerPressed(QPointF p);

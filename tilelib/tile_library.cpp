@@ -1,15 +1,17 @@
 // The tile library's file "imagelib.dat", its names and counts, and the list of library folders.
 #include "tilelib/tile_library.h"
 
-#include "core/core_state.h"
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
+#include "base/folder_paths.h"
+#include "base/paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -17,6 +19,8 @@ namespace {
 
 const QString kLibFileName = QStringLiteral("imagelib.dat");
 const QString kPreviewFileName = QStringLiteral("preview.jpg");
+// The widest and highest ready photo a library file may ask for.
+constexpr int kMaxTilePhotoSide = 8192;
 
 // Reads exactly `size` bytes or reports why not.
 void readExactly(QFile& file, void* into, qint64 size)
@@ -25,6 +29,41 @@ void readExactly(QFile& file, void* into, qint64 size)
     if (got != size)
         throwFileError(file.fileName(), got < 0 ? QStringLiteral("cannot be read: %1").arg(file.errorString())
                                                 : QStringLiteral("ended early while reading"));
+}
+
+bool labFinite(const TimgColorInfo& info)
+{
+    auto finite = [](const TColorInfo15& c) {
+        return std::isfinite(c.Lab.X) && std::isfinite(c.Lab.Y) && std::isfinite(c.Lab.Z) && std::isfinite(c.Lab.W);
+    };
+    return finite(info.ci1) && std::all_of(std::begin(info.ci4), std::end(info.ci4), finite) &&
+           std::all_of(std::begin(info.ci64), std::end(info.ci64), finite);
+}
+
+// Why a library block read from a file cannot be used, naming the field or tile; "" when it can.
+// Tile names become paths in "source" and "ready" and, when a project is saved, in the project's
+// "ready" folder: each must be one plain file name.
+QString libraryProblem(const TTilelibData& lib)
+{
+    if (lib.Count < 0 || lib.Count > kTileSlots)
+        return QStringLiteral("holds a tile count of %1, outside 0..%2").arg(lib.Count).arg(kTileSlots);
+    const TtileLibCfg& c = lib.cfg;
+    if (c.widthPx < 0 || c.widthPx > kMaxTilePhotoSide || c.heightPx < 0 || c.heightPx > kMaxTilePhotoSide)
+        return QStringLiteral("widthPx x heightPx %1 x %2 is outside 0..%3 pixels a side")
+            .arg(c.widthPx).arg(c.heightPx).arg(kMaxTilePhotoSide);
+    const std::pair<const char*, float> reals[] = {{"Widthf", c.Widthf}, {"Heightf", c.Heightf}, {"DPI", c.DPI}};
+    for (const auto& [field, v] : reals)
+        if (!(v >= 0 && v <= 1e6f)) return QStringLiteral("%1 %2 is outside 0..1000000").arg(QLatin1String(field)).arg(v);
+    for (int i = 0; i < lib.Count; ++i) {
+        const TTileItem& item = lib.items[i];
+        if (const QString problem = PlainNameProblem(item.FileName.str()); !problem.isEmpty())
+            return QStringLiteral("tile %1: FileName %2").arg(i).arg(problem);
+        for (int k = 0; k < 13; ++k)
+            if (!labFinite(item.ICinfo[k]))
+                return QStringLiteral("tile %1 (\"%2\"): ICinfo[%3] holds a Lab value that is not a finite number")
+                    .arg(i).arg(item.FileName.str()).arg(k);
+    }
+    return {};
 }
 
 }  // namespace
@@ -44,16 +83,25 @@ static void checkTileId(const TTilelib& lib, int id)
                                .arg(lib.Count));
 }
 
+// A stored name that would lead out of the folder is refused. An empty one (a slot the editor has
+// counted but not yet filled) names the folder itself, where no picture is found.
+static QString photoPath(const TTilelib& lib, const QString& folder, int id)
+{
+    const QString name = lib.items[id].FileName.str();
+    const QString in = joinPath(lib.rootPath(), folder);
+    return name.isEmpty() ? joinPath(in, name) : ChildPath(in, name);
+}
+
 QString TTilelib::GetsourceName(int id) const
 {
     checkTileId(*this, id);
-    return joinPath(joinPath(rootPath(), QStringLiteral("source")), items[id].FileName.str());
+    return photoPath(*this, QStringLiteral("source"), id);
 }
 
 QString TTilelib::GetFullName(int id) const
 {
     checkTileId(*this, id);
-    return joinPath(joinPath(rootPath(), QStringLiteral("ready")), items[id].FileName.str());
+    return photoPath(*this, QStringLiteral("ready"), id);
 }
 
 void TTilelib::emptytilelib()
@@ -69,16 +117,18 @@ void TTilelib::SaveTilelib() const
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         throwFileError(folder.isEmpty() ? kLibFileName : folder, QStringLiteral("the library folder does not exist"));
     const QString target = TileLibFileName(folder);
-    // QSaveFile writes a temporary file beside the target and renames it on commit, so a failed
-    // save leaves the previous "imagelib.dat" (or none) rather than a half-written one.
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        throwFileError(target, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    // A failed save leaves the previous "imagelib.dat" (or none) rather than a half-written one.
+    AtomicFileWriter file(target);
     const auto& block = static_cast<const TTilelibData&>(*this);
-    if (file.write(reinterpret_cast<const char*>(&block), kTileLibFileSize) != kTileLibFileSize || !file.commit())
-        throwFileError(target, QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    file.write(reinterpret_cast<const char*>(&block), kTileLibFileSize);
+    file.commit();
 }
 
+// Besides sizes and counts, the reader refuses a tile of 0..Count-1 whose FileName is not one plain
+// file name (empty, ".", "..", a separator, a drive letter, a control character) or whose
+// signatures hold a value that is not a finite number, a photo size beyond 8192 pixels a side, a
+// real size or DPI outside 0..1000000, and a folder path longer than Rootpath holds. GetFullName
+// and GetsourceName refuse such a name as well.
 void TTilelib::LoadTilelib(const QString& filename)
 {
     QFile file(filename);
@@ -95,16 +145,18 @@ void TTilelib::LoadTilelib(const QString& filename)
     // leaves this library exactly as it was.
     auto loaded = std::make_unique<TTilelibData>();
     readExactly(file, loaded.get(), size);
-    if (loaded->Count < 0 || loaded->Count > kTileSlots)
-        throwFileError(filename, QStringLiteral("holds a tile count of %1, outside 0..%2").arg(loaded->Count).arg(kTileSlots));
+    if (const QString problem = libraryProblem(*loaded); !problem.isEmpty()) throwFileError(filename, problem);
+    QString folder = QFileInfo(filename).absolutePath();
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    // A cut path would name another folder, and the library is saved back into it.
+    if (folder.toLocal8Bit().size() > static_cast<int>(sizeof cfg.Rootpath.chars))
+        throwFileError(filename, QStringLiteral("its folder's path is longer than the %1 bytes a library records")
+                                     .arg(sizeof cfg.Rootpath.chars));
 
     // The short form has no enable block: the flags keep what they were.
     std::memcpy(static_cast<TTilelibData*>(this), loaded.get(), static_cast<size_t>(kTileLibFileSizeNoEnable));
     if (size == kTileLibFileSize) std::memcpy(ItemEnable, loaded->ItemEnable, sizeof ItemEnable);
-
-    QString folder = QFileInfo(filename).absolutePath();
-    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    cfg.Rootpath.assign(folder);  // cut to 255 bytes by the string's capacity
+    cfg.Rootpath.assign(folder);
 }
 
 bool TTilelib::ImgFileExists(const QString& name) const

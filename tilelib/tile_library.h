@@ -2,7 +2,7 @@
 // on disk a folder with "imagelib.dat", "preview.jpg", "source" and "ready".
 #pragma once
 
-#include "core/short_string.h"
+#include "base/short_string.h"
 #include "imaging/color_types.h"
 
 #include <QImage>

@@ -192,6 +192,54 @@ QString CapFileName(int index, const CapStyle& style)
         .arg(style.family, QString::fromLatin1(designName(style.design)));
 }
 
+void PaintCapOn(QPainter& p, const CapStyle& s, QPointF c, double R, double turnDegrees)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    // Crimped rim: 21 flutes, darker where they fold.
+    const QColor rimDark = s.body.darker(s.metallic ? 170 : 150);
+    QRadialGradient rim(c, R);
+    rim.setColorAt(0.80, s.body.lighter(110));
+    rim.setColorAt(0.93, s.body);
+    rim.setColorAt(1.0, rimDark);
+    p.setBrush(rim);
+    p.drawPath(crimpedRim(c, R, 21, 0.045));
+
+    // The crown's flat top with a shallow dome shading.
+    const double top = R * 0.8;
+    QRadialGradient face(c - QPointF(top * 0.25, top * 0.3), top * 1.3);
+    face.setColorAt(0.0, s.metallic ? s.body.lighter(135) : s.body.lighter(112));
+    face.setColorAt(0.7, s.body);
+    face.setColorAt(1.0, s.body.darker(s.metallic ? 135 : 118));
+    p.setBrush(face);
+    p.drawEllipse(c, top, top);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(s.body.darker(135), R * 0.02));
+    p.drawEllipse(c, top, top);
+
+    if (turnDegrees != 0) {
+        // Only the print turns: the crown's shading and the highlight come from the room's light.
+        p.save();
+        p.translate(c);
+        p.rotate(turnDegrees);
+        p.translate(-c);
+        paintDesign(p, s, c, top);
+        p.restore();
+    } else {
+        paintDesign(p, s, c, top);
+    }
+
+    // Highlight of the light source, upper left.
+    QRadialGradient shine(c - QPointF(top * 0.42, top * 0.48), top * 0.55);
+    shine.setColorAt(0.0, QColor(255, 255, 255, s.metallic ? 170 : 110));
+    shine.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(shine);
+    p.drawEllipse(c - QPointF(top * 0.42, top * 0.48), top * 0.55, top * 0.55);
+    p.restore();
+}
+
 QImage PaintCap(const CapStyle& s, int size)
 {
     QImage photo(size, size, QImage::Format_ARGB32);
@@ -215,36 +263,7 @@ QImage PaintCap(const CapStyle& s, int size)
     p.setBrush(shadow);
     p.drawEllipse(c + QPointF(R * 0.08, R * 0.1), R * 1.08, R * 1.08);
 
-    // Crimped rim: 21 flutes, darker where they fold.
-    const QColor rimDark = s.body.darker(s.metallic ? 170 : 150);
-    QRadialGradient rim(c, R);
-    rim.setColorAt(0.80, s.body.lighter(110));
-    rim.setColorAt(0.93, s.body);
-    rim.setColorAt(1.0, rimDark);
-    p.setBrush(rim);
-    p.drawPath(crimpedRim(c, R, 21, 0.045));
-
-    // The crown's flat top with a shallow dome shading.
-    const double top = R * 0.8;
-    QRadialGradient face(c - QPointF(top * 0.25, top * 0.3), top * 1.3);
-    face.setColorAt(0.0, s.metallic ? s.body.lighter(135) : s.body.lighter(112));
-    face.setColorAt(0.7, s.body);
-    face.setColorAt(1.0, s.body.darker(s.metallic ? 135 : 118));
-    p.setBrush(face);
-    p.drawEllipse(c, top, top);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(s.body.darker(135), R * 0.02));
-    p.drawEllipse(c, top, top);
-
-    paintDesign(p, s, c, top);
-
-    // Highlight of the light source, upper left.
-    QRadialGradient shine(c - QPointF(top * 0.42, top * 0.48), top * 0.55);
-    shine.setColorAt(0.0, QColor(255, 255, 255, s.metallic ? 170 : 110));
-    shine.setColorAt(1.0, QColor(255, 255, 255, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(shine);
-    p.drawEllipse(c - QPointF(top * 0.42, top * 0.48), top * 0.55, top * 0.55);
+    PaintCapOn(p, s, c, R);
     p.end();
     return photo;
 }

@@ -4,7 +4,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <QString>
+
+class QPainter;
 
 enum class CapDesign { Plain, TwoTone, Rings, Stripes, Star, Letter, Logo, Dots };
 
@@ -24,6 +27,10 @@ CapStyle CapStyleFor(int index, int count);
 
 // A photo of one cap, `size` x `size` pixels, on a light neutral background with a soft shadow.
 QImage PaintCap(const CapStyle& style, int size);
+
+// The cap alone, without background or shadow: crimped rim of outer radius `radius` around
+// `centre`, the crown, its print turned clockwise by `turnDegrees`, and the highlight.
+void PaintCapOn(QPainter& painter, const CapStyle& style, QPointF centre, double radius, double turnDegrees = 0);
 
 // A distinct file name for cap `index`: "cap_017_red_star.jpg".
 QString CapFileName(int index, const CapStyle& style);

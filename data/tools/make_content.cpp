@@ -5,11 +5,14 @@
 // The inputs are the sources whose content decides the output; when their digest matches the
 // one stored beside the archives, nothing is redrawn.
 #include "content/archive_extract.h"
-#include "core/errors.h"
+#include "base/atomic_file.h"
+#include "base/errors.h"
 #include "data/tools/cap_painter.h"
 #include "data/tools/pattern_preview.h"
 #include "patterns/pattern.h"
 #include "patterns/supplied_patterns.h"
+#include "base/progress.h"
+#include "tilelib/library_editing.h"
 #include "tilelib/tile_library.h"
 
 #include <QCryptographicHash>
@@ -61,12 +64,16 @@ void buildCapLibrary(const QString& work, const QString& archive)
     lib->cfg.heightPx = 500;
     lib->cfg.shape = 0;
 
+    QStringList photos;
     for (int i = 0; i < kDefaultCapCount; ++i) {
         const CapStyle style = CapStyleFor(i, kDefaultCapCount);
         const QString photo = photoDir + QLatin1Char('/') + CapFileName(i, style);
         if (!PaintCap(style, kSourcePhotoSize).save(photo, "JPEG", 88)) throwFileError(photo, QStringLiteral("cannot be written"));
-        if (!lib->AddImgFile2(photo)) throwFileError(photo, QStringLiteral("the library is full"));
+        photos << photo;
     }
+    NullProgress quiet;
+    const TilePhotoReport report = AddTilePhotos(*lib, photos, quiet);
+    if (report.added != kDefaultCapCount) throwFileError(libDir, QStringLiteral("not every cap photo became a tile"));
     lib->enableAll();
     lib->BuildPreview();
     lib->SaveTilelib();
@@ -120,8 +127,7 @@ int main(int argc, char** argv)
         buildCapLibrary(dir.filePath(QStringLiteral("work-caps")), lib);
         QDir(dir.filePath(QStringLiteral("work-patterns"))).removeRecursively();
         QDir(dir.filePath(QStringLiteral("work-caps"))).removeRecursively();
-        if (!stamp.open(QIODevice::WriteOnly) || stamp.write(digest) != digest.size())
-            throwFileError(stampPath, stamp.errorString());
+        WriteFileAtomically(stampPath, digest);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "corvane_make_content: %s\n", e.what());

@@ -3,15 +3,16 @@
 #pragma once
 
 #include "core/mosaic_project.h"
-#include "core/progress.h"
+#include "base/progress.h"
 #include "core/project_types.h"
-#include "core/random.h"
+#include "base/random.h"
 #include "core/search_context.h"
 #include "tilelib/tile_library.h"
 
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <vector>
 
 class CountingProgress : public Progress {
 public:
@@ -25,8 +26,9 @@ struct EngineWorld {
     TRenderOption opt = DefaultRenderOption();
     RandomGenerator rng{1};
     CountingProgress progress;
+    std::vector<int> stockLimits;  // each tile's own use limit (-1 none); empty: no stock limits
 
-    SearchContext ctx() { return {*project, *lib, opt, rng, progress}; }
+    SearchContext ctx() { return {*project, *lib, opt, rng, progress, stockLimits.empty() ? nullptr : &stockLimits}; }
 };
 
 // A signature whose ci1 and ci64 rgba bytes are drawn from `levels` evenly spaced values

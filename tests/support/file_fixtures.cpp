@@ -1,6 +1,6 @@
 #include "support/file_fixtures.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

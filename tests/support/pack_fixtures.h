@@ -2,7 +2,7 @@
 // (hostile ones included), a library pack, and a progress that remembers what it was told.
 #pragma once
 
-#include "core/progress.h"
+#include "base/progress.h"
 
 #include <QByteArray>
 #include <QList>

@@ -15,7 +15,10 @@ ProgramWorld::ProgramWorld(const QStringList& arguments, const QString& userDir)
     }
     state = std::make_unique<CoreState>(QCoreApplication::applicationDirPath(), user);
     program = std::make_unique<Program>(*state, messages, files, parseStartupArguments(arguments));
-    program->context().openInShell = [this](const QString& target) { openedInShell << target; };
+    program->context().openInShell = [this](const QString& target) {
+        openedInShell << target;
+        return desktopOpens;
+    };
 }
 
 ProgramWorld::~ProgramWorld()

@@ -28,6 +28,8 @@ public:
     ScriptedMessages messages;
     ScriptedFileChooser files;
     QStringList openedInShell;
+    // What the recorded desktop answers: false plays a desktop without a program to open things.
+    bool desktopOpens = true;
     std::unique_ptr<QTemporaryDir> ownUserDir;
     std::unique_ptr<CoreState> state;
     std::unique_ptr<Program> program;

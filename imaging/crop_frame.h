@@ -3,7 +3,7 @@
 // Coordinates are logical units of the fitted picture (W x H), origin at its top-left corner.
 #pragma once
 
-#include "core/geometry.h"
+#include "base/geometry.h"
 
 #include <QImage>
 #include <array>

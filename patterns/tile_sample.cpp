@@ -1,5 +1,4 @@
-// The wizard's preview of the chosen tile size and shape.
-#include "imaging/bitmap_ops.h"
+#include "patterns/tile_sample.h"
 
 #include "patterns/cell_shapes.h"
 

@@ -1,4 +1,4 @@
-#include "core/crop_frame.h"
+#include "imaging/crop_frame.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "imaging/color_range_chart.h"
+#include "core/color_range_chart.h"
 
 #include "core/mosaic_project.h"
 #include "imaging/color_signature.h"

@@ -1,0 +1,171 @@
+// Catalogue caps from tray photos made by the project's own cap painter, where every cap's place,
+// size and clean colour are known. Measures on a set of generated trays (20 to 200 caps, touching
+// caps, a textured tray, uneven coloured light, blur and JPEG):
+//   recall and precision of the caps found (a find within a quarter diameter of a cap, one each),
+//   the centre error in % of the diameter (mean over found caps),
+//   the mean CIEDE2000 between each cap's centre colour after correction and the clean cap's, and
+//   the same before correction;
+// then times a 24-megapixel tray of 100 caps from its JPEG file to corrected, grouped crops
+// (best of three). The last line is
+//   capture: recall <r> %, precision <p> %, centre error <e> %, colour dE00 <c> (uncorrected <u>), <ms> ms for 100 caps
+// Usage: bench_capture [trays]   (default 8)
+//        bench_capture --tray-photo FILE.jpg   writes one generated tray of 40 caps to look at
+#include "base/progress.h"
+#include "imaging/linear_light.h"
+#include "support/tray_photos.h"
+#include "tilelib/tray_capture.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr double kCentreShare = 0.3;   // the centre colour: the disc of this share of the radius
+
+struct Tally {
+    int truth = 0, found = 0, matched = 0;
+    double centreError = 0;   // sum over matched caps, in diameters
+    double corrected = 0, uncorrected = 0;   // sums of dE00 over matched caps
+    int colours = 0;
+};
+
+void measure(const TrayPhoto& tray, const TrayCapture& capture, Tally& tally, bool verbose)
+{
+    tally.truth += static_cast<int>(tray.caps.size());
+    tally.found += static_cast<int>(capture.caps.size());
+    std::vector<bool> taken(capture.caps.size(), false);
+    for (size_t t = 0; t < tray.caps.size(); ++t) {
+        const TrayCap& truth = tray.caps[t];
+        const double diameter = 2 * truth.radius;
+        int best = -1;
+        double bestDistance = diameter / 4;
+        for (size_t i = 0; i < capture.caps.size(); ++i) {
+            if (taken[i]) continue;
+            const QPointF d = capture.caps[i].circle.centre - truth.centre;
+            const double distance = std::hypot(d.x(), d.y());
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = static_cast<int>(i);
+            }
+        }
+        if (best < 0) {
+            if (verbose) std::printf("  missed cap at %.0f,%.0f (design %d)\n", truth.centre.x(), truth.centre.y(), truth.design);
+            continue;
+        }
+        taken[static_cast<size_t>(best)] = true;
+        ++tally.matched;
+        tally.centreError += bestDistance / diameter;
+
+        const CapturedCap& cap = capture.caps[static_cast<size_t>(best)];
+        const QImage clean = CleanTrayCap(tray, static_cast<int>(t));
+        const LabColor want = LinearRgbToLab(MeanLinearColour(clean, QPointF(clean.width() / 2.0, clean.height() / 2.0),
+                                                              truth.radius * kCentreShare));
+        const double side = cap.crop.width();
+        const QPointF cropCentre = cap.circle.centre - QPointF(std::lround(cap.circle.centre.x() - side / 2.0),
+                                                               std::lround(cap.circle.centre.y() - side / 2.0));
+        const LabColor got = LinearRgbToLab(MeanLinearColour(cap.crop, cropCentre, cap.circle.radius * kCentreShare));
+        const LabColor raw = LinearRgbToLab(MeanLinearColour(tray.photo, truth.centre, truth.radius * kCentreShare));
+        tally.corrected += CIEDE2000(want, got);
+        tally.uncorrected += CIEDE2000(want, raw);
+        ++tally.colours;
+    }
+    if (verbose)
+        for (size_t i = 0; i < capture.caps.size(); ++i)
+            if (!taken[i])
+                std::printf("  false find at %.0f,%.0f r %.1f score %.2f\n", capture.caps[i].circle.centre.x(),
+                            capture.caps[i].circle.centre.y(), capture.caps[i].circle.radius, capture.caps[i].circle.score);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "--tray-photo") == 0) {
+        TrayPhotoOptions o;
+        o.width = 1500;
+        o.height = 1000;
+        o.caps = 40;
+        o.designs = 30;
+        o.seed = 2026;
+        QFile out(QString::fromLocal8Bit(argv[2]));
+        const QByteArray jpeg = PaintTrayPhoto(o).jpeg;
+        return out.open(QIODevice::WriteOnly) && out.write(jpeg) == jpeg.size() ? 0 : 1;
+    }
+    const int trays = argc > 1 ? std::max(1, std::atoi(argv[1])) : 8;
+    const bool verbose = std::getenv("CORVANE_BENCH_VERBOSE") != nullptr;
+    NullProgress quiet;
+
+    Tally tally;
+    for (int k = 0; k < trays; ++k) {
+        TrayPhotoOptions o;
+        o.caps = 20 + (180 * k) / std::max(1, trays - 1);
+        o.width = 2400;
+        o.height = 1800;
+        o.designs = k % 2 == 0 ? 0 : std::max(4, o.caps / 4);   // every other tray repeats designs
+        o.seed = 9100 + static_cast<uint32_t>(k);
+        const TrayPhoto tray = PaintTrayPhoto(o);
+        const TilelibCapture capture(tray.photo);
+        const TrayCapture result = capture.Capture_Tray({}, quiet);
+        Tally one;
+        measure(tray, result, one, verbose);
+        std::printf("tray %d: %d caps of %.0f px, found %d, matched %d, diameter %.1f, cast %.2f %.2f %.2f (lamp %.2f %.2f %.2f), "
+                    "dE00 %.2f (uncorrected %.2f), %zu groups\n",
+                    k, one.truth, 2 * tray.caps.front().radius, one.found, one.matched, result.diameter, result.light.cast[0],
+                    result.light.cast[1], result.light.cast[2], tray.light[0], tray.light[1], tray.light[2],
+                    one.colours ? one.corrected / one.colours : 0.0, one.colours ? one.uncorrected / one.colours : 0.0,
+                    result.groups.size());
+        tally.truth += one.truth;
+        tally.found += one.found;
+        tally.matched += one.matched;
+        tally.centreError += one.centreError;
+        tally.corrected += one.corrected;
+        tally.uncorrected += one.uncorrected;
+        tally.colours += one.colours;
+    }
+
+    // The timed job: a 24-megapixel photo of 100 caps, read from its file.
+    TrayPhotoOptions big;
+    big.width = 6000;
+    big.height = 4000;
+    big.caps = 100;
+    big.seed = 24;
+    const TrayPhoto bigTray = PaintTrayPhoto(big);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("tray.jpg"));
+    {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bigTray.jpeg) != bigTray.jpeg.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    double bestMs = 1e30;
+    size_t bigFound = 0;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const TilelibCapture capture(LoadTrayPhoto(file));
+        const TrayCapture result = capture.Capture_Tray({}, quiet);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        bestMs = std::min(bestMs, ms);
+        bigFound = result.caps.size();
+    }
+    std::printf("24-megapixel tray: %zu of %zu caps found\n", bigFound, bigTray.caps.size());
+
+    const double recall = tally.truth ? 100.0 * tally.matched / tally.truth : 0;
+    const double precision = tally.found ? 100.0 * tally.matched / tally.found : 100;
+    const double centre = tally.matched ? 100.0 * tally.centreError / tally.matched : 0;
+    std::printf("capture: recall %.1f %%, precision %.1f %%, centre error %.2f %%, colour dE00 %.2f (uncorrected %.2f), %.0f ms for 100 caps\n",
+                recall, precision, centre, tally.colours ? tally.corrected / tally.colours : 0.0,
+                tally.colours ? tally.uncorrected / tally.colours : 0.0, bestMs);
+    return 0;
+}
