@@ -1,6 +1,7 @@
 #include "app/about_window.h"
 
 #include "app/title_picture.h"
+#include "app/window_placement.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -22,7 +23,6 @@ AboutWindow::AboutWindow(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("fabout"));
     setWindowTitle(kCaption);
     setModal(false);
-    ctx_.windows.fabout = this;
 
     auto* icon = new QLabel;
     icon->setPixmap(programIcon().pixmap(48, 48));
@@ -68,7 +68,5 @@ AboutWindow::AboutWindow(AppContext& ctx, QWidget* parent)
 
 void AboutWindow::showAbout()
 {
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
 }

@@ -13,7 +13,7 @@ class AboutWindow : public QDialog {
 public:
     inline static const QString kCaption = QStringLiteral("About");
 
-    // A fixed-size window kept in front of the main window `parent`; sets ctx.windows.fabout.
+    // A fixed-size window kept in front of the main window `parent`.
     AboutWindow(AppContext& ctx, QWidget* parent);
 
     // Shows the box modeless in front of the main window.

@@ -1,7 +1,7 @@
 // What every window receives: the process-wide objects, the message and file-dialog interfaces,
-// the `--advanced` flag, the other windows, the main window's mosaic picture and display scale, and
-// the gate of the commands that change the project. Windows that ask something of others emit
-// signals, which the shell (app/startup.cpp) connects.
+// the `--advanced` flag, where it adds its commands, the main window's mosaic picture and display
+// scale, and the gate of the commands that change the project. A window knows no other window:
+// what it asks of others it emits as a signal, which the shell (app/startup.cpp) connects.
 #pragma once
 
 #include "app/file_chooser.h"
@@ -16,58 +16,9 @@
 #include <QString>
 #include <functional>
 
+class CommandHost;
 class PictureTarget;
 class QProgressBar;
-
-class MainWindow;
-class NewLibraryWindow;
-class LibraryBrowserWindow;
-class OverviewWindow;
-class SaveProjectWindow;
-class TilePickerWindow;
-class PosCardWindow;
-class TileCropWindow;
-class RobotCodeWindow;
-class GroutColorWindow;
-class TilePenWindow;
-class ProjectInfoWindow;
-class AboutWindow;
-class StartScreenWindow;
-class TileCountWindow;
-class NewProjectWizard;
-class WorkPlanWindow;
-class LibraryEditorWindow;
-class ColorRangeViewer;
-class DownloaderWindow;
-class ExtractWindow;
-class MatchQualityWindow;
-
-// One pointer per window, in the order the windows are created at start-up; each stays null
-// until the window exists. Every window lives from start-up to the end of the program.
-struct AppWindows {
-    MainWindow* Form1 = nullptr;                   //  1 "Corvane v19.11"
-    NewLibraryWindow* FnewImglib = nullptr;        //  2 "Create New Image Lib"
-    LibraryBrowserWindow* fBrowseImglib = nullptr; //  3 "Cap Library"
-    OverviewWindow* foverview = nullptr;           //  4 "Monitor"
-    SaveProjectWindow* fSaveProject = nullptr;     //  5 "Save Mosaic Project"
-    TilePickerWindow* fCellEditor = nullptr;       //  6 "Tile Picker"
-    PosCardWindow* fPosCard = nullptr;             //  7 "Position Guide Card"
-    TileCropWindow* fCellImageEdit = nullptr;      //  8 "Image Editor"
-    RobotCodeWindow* frobotcode = nullptr;         //  9 "Robot Control Code Generator"
-    GroutColorWindow* fChangeGrout = nullptr;      // 10 "Change Grout Color"
-    TilePenWindow* ftilepen = nullptr;             // 11 "Tile Pen"
-    ProjectInfoWindow* fprojectInfo = nullptr;     // 12 "Project Info"
-    AboutWindow* fabout = nullptr;                 // 13 "About"
-    StartScreenWindow* fstartscreen = nullptr;     // 14 "Corvane"
-    TileCountWindow* ftilecount = nullptr;         // 15 "Tile count"
-    NewProjectWizard* fnewprojectADV = nullptr;    // 16 "Create Mosaic Project"
-    WorkPlanWindow* fworkplan2 = nullptr;          // 17 "Work Plan Generator"
-    LibraryEditorWindow* ftilelibeditor = nullptr; // 18 "Edit Cap Image Library"
-    ColorRangeViewer* fColorRangeViewer = nullptr; // 19 "Color Range Viewer"
-    DownloaderWindow* Fdownloader = nullptr;       // 20 "DLC Manager"
-    ExtractWindow* funzipper = nullptr;            // 21 "Package Extract"
-    MatchQualityWindow* fMatchQuality = nullptr;   //    "Match Quality"
-};
 
 // Hands a folder, file or web address to the desktop (the shell's "open"). A relative path is
 // taken from the program's folder. Returns false when the desktop has nothing to open it with.
@@ -93,7 +44,9 @@ struct AppContext {
     FileChooser& files;
     // `corvane --advanced`: every control the layout hides is shown.
     const bool advanced;
-    AppWindows windows;
+    // The main window's pages and menus, where each window adds its commands; set when the main
+    // window is created.
+    CommandHost* commandHost = nullptr;
     // The commands that change the project or its library; held while a long operation runs.
     CommandLock commands;
     // The mosaic as the user's document: unsaved work, undo steps, its folder.

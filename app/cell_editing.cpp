@@ -1,9 +1,5 @@
 #include "app/cell_editing.h"
 
-#include "app/grout_color_window.h"
-#include "app/project_info_window.h"
-#include "app/tile_pen_window.h"
-#include "app/tile_picker_window.h"
 #include "core/cell_edit_command.h"
 #include "core/cell_repaint.h"
 #include "core/render_view.h"
@@ -134,26 +130,4 @@ void CellEditing::forgetReplacedMosaic()
 void CellEditing::remember()
 {
     fingerprint_ = mosaicFingerprint(*ctx_.state.mproject, *ctx_.state.mtilelib);
-}
-
-void PrepareEditingWindowsForPictures(AppContext& ctx)
-{
-    AppWindows& w = ctx.windows;
-    if (w.fprojectInfo) w.fprojectInfo->FillProjectInfo();
-    const TMosaicProject& project = *ctx.state.mproject;
-    if (!project.Rendered) return;
-    if (w.fCellEditor) {
-        const QPoint middle = project.cfg.ProjectPatternType == kLayoutGrid
-                                  ? QPoint(project.cfg.Hcc / 2, project.cfg.Vcc / 2)
-                                  : QPoint(project.cfg.AddonTilesCount / 2, -1);
-        if (isCellInUse(project, middle)) {
-            w.fCellEditor->pickerReady = true;
-            w.fCellEditor->OpenTilePicker(middle);
-        }
-    }
-    if (w.ftilepen) {
-        w.ftilepen->FillTilePenList();
-        if (ctx.state.mtilelib->Count > 12) w.ftilepen->chooseTile(12);
-    }
-    if (w.fChangeGrout) w.fChangeGrout->setColour(ctx.state.RenderOption.GroutColor);
 }

@@ -20,7 +20,7 @@ class CellEditing : public QObject {
 public:
     inline static const QString kMenuEdit = QStringLiteral("Edit");
 
-    // Adds the "Edit" menu with "Undo" and "Redo" to the main window `main` (ctx.windows.Form1).
+    // Adds the "Edit" menu with "Undo" and "Redo" to the main window `main`.
     CellEditing(AppContext& ctx, QWidget* main);
 
     // Puts `tile` into the cell at `place` as one undo step and repaints the cell; between
@@ -63,8 +63,3 @@ private:
     int lastStroke_ = 0;
     quint64 fingerprint_ = 0;   // of the mosaic as the last step left it
 };
-
-// Puts the editing windows into the state a user meets them in, for the program's pictures: the
-// picker on a cell in the middle of the mosaic, the pen's list with a tile chosen, the grout colour
-// and the project information. Nothing is edited. Does nothing before a mosaic exists.
-void PrepareEditingWindowsForPictures(AppContext& ctx);

@@ -17,7 +17,6 @@ PictureView* chartPicture(QWidget* parent, const char* name, const QRect& place)
 ColorRangeViewer::ColorRangeViewer(AppContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
-    ctx.windows.fColorRangeViewer = this;
     setObjectName(QStringLiteral("fColorRangeViewer"));
     setWindowTitle(kCaption);
     setFixedSize(984, 536);

@@ -5,18 +5,13 @@
 
 #include "app/app_context.h"
 #include "app/picture_view.h"
+#include "core/color_range_chart.h"
 
 #include <QImage>
 #include <QWidget>
 #include <optional>
 
 class QLabel;
-
-// The four charts of one comparison; the project's only when its cells match its size.
-struct ColorRangeCharts {
-    std::optional<QImage> projectBands, projectWheel;
-    QImage libraryBands, libraryWheel;
-};
 
 class ColorRangeViewer : public QWidget {
     Q_OBJECT
@@ -25,8 +20,7 @@ public:
     inline static const QString kLibraryCaption = QStringLiteral("Tile Lib's Color Range");
     inline static const QString kProjectCaption = QStringLiteral("Project's Color Range");
 
-    // A window in front of everything, owned by the main window `parent`; sets
-    // ctx.windows.fColorRangeViewer.
+    // A window in front of everything, owned by the main window `parent`.
     ColorRangeViewer(AppContext& ctx, QWidget* parent);
 
     // Shows the charts (the project's pictures keep what they showed when there are none) and

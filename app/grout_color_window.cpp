@@ -1,6 +1,6 @@
 #include "app/grout_color_window.h"
 
-#include "app/main_window.h"
+#include "app/command_host.h"
 #include "app/window_placement.h"
 #include "core/grout_color_command.h"
 #include "core/render_view.h"
@@ -30,7 +30,6 @@ GroutColorWindow::GroutColorWindow(AppContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("fChangeGrout"));
     setWindowTitle(kCaption);
-    ctx_.windows.fChangeGrout = this;
 
     colorpicker1 = new QComboBox;
     colorpicker1->setObjectName(QStringLiteral("colorpicker1"));
@@ -62,8 +61,8 @@ GroutColorWindow::GroutColorWindow(AppContext& ctx, QWidget* parent)
     connect(ButtonClose, &QPushButton::clicked, this, &QWidget::hide);
     ctx_.commands.add(ButtonApply);
 
-    if (auto* main = ctx_.windows.Form1) {
-        main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btGroutColor"), QStringLiteral("Grout Color"),
+    if (CommandHost* host = ctx_.commandHost) {
+        host->addPageCommand(CommandHost::kPageEdit, QStringLiteral("btGroutColor"), QStringLiteral("Grout Color"),
                              [this] { groutColor(); }, CommandGate::Rendered);
     }
 }
@@ -109,4 +108,9 @@ void GroutColorWindow::redrawMosaic()
     RenderView(renderContextOf(ctx_), kDrawTilePhotos, *ctx_.mainPicture, st.mproject->cfg.PreviewScale, progress);
     if (bar) bar->setValue(0);
     ctx_.mainPicture->bitmapChanged();
+}
+
+void GroutColorWindow::prepareForPictures()
+{
+    if (ctx_.state.mproject->Rendered) setColour(ctx_.state.RenderOption.GroutColor);
 }

@@ -16,7 +16,7 @@ class GroutColorWindow : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Change Grout Color");
 
-    // A tool window in front of the main window `parent`; sets ctx.windows.fChangeGrout and adds
+    // A tool window in front of the main window `parent`; adds
     // "Grout Color" to the main window's "Edit" page.
     GroutColorWindow(AppContext& ctx, QWidget* parent);
 
@@ -32,6 +32,9 @@ public:
     // The colour box's colour, and setting it (a colour without a name is added to the box).
     TAlphaColor colour() const;
     void setColour(TAlphaColor colour);
+    // For pictures of the window: the mosaic's grout colour shown, nothing changed. Nothing before
+    // a mosaic exists.
+    void prepareForPictures();
 
     QComboBox* colorpicker1;
     QLabel* Label_rgb;

@@ -6,19 +6,34 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
-void RefillLibraryNameList(QListWidget* names, QListWidget* folders, const CorePaths& paths)
+void FillPathList(QListWidget* list, const QStringList& names, const QStringList& paths)
 {
-    const int oldRow = names->currentRow();
-    const QString keepFolder = oldRow >= 0 && oldRow < folders->count() ? folders->item(oldRow)->text() : QString();
+    list->clear();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        auto* item = new QListWidgetItem(names[i], list);
+        item->setData(Qt::UserRole, i < paths.size() ? paths[i] : QString());
+    }
+}
+
+QString PathAt(const QListWidget* list, int row)
+{
+    const QListWidgetItem* item = row >= 0 ? list->item(row) : nullptr;
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+QStringList PathsOf(const QListWidget* list)
+{
+    QStringList paths;
+    for (int i = 0; i < list->count(); ++i) paths << PathAt(list, i);
+    return paths;
+}
+
+void RefillLibraryNameList(QListWidget* list, const CorePaths& paths)
+{
+    const QString keepFolder = PathAt(list, list->currentRow());
     QStringList libraryNames, libraryFolders;
     ListTileLibs(paths.AppTilelibPath, paths.UserTilelibPath, libraryNames, libraryFolders);
-    const QSignalBlocker blockNames(names);
-    const QSignalBlocker blockFolders(folders);
-    names->clear();
-    folders->clear();
-    names->addItems(libraryNames);
-    folders->addItems(libraryFolders);
-    const int row = keepFolder.isEmpty() ? -1 : static_cast<int>(libraryFolders.indexOf(keepFolder));
-    names->setCurrentRow(row);
-    folders->setCurrentRow(row);
+    const QSignalBlocker block(list);
+    FillPathList(list, libraryNames, libraryFolders);
+    list->setCurrentRow(keepFolder.isEmpty() ? -1 : static_cast<int>(libraryFolders.indexOf(keepFolder)));
 }

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/command_icons.h"
-#include "app/overview_window.h"
+#include "app/dropped_picture.h"
 #include "base/errors.h"
 #include "core/picture_files.h"
 #include "core/project_folder.h"
@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,7 +60,7 @@ MainWindow::MainWindow(AppContext& ctx)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     resize(1049, 659);
-    ctx_.windows.Form1 = this;
+    ctx_.commandHost = this;
     ctx_.mainPicture = &mainPicture_;
 
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -97,6 +98,9 @@ MainWindow::MainWindow(AppContext& ctx)
     connect(&ctx_.document, &ProjectDocument::modifiedChanged, this, &QWidget::setWindowModified);
     updateTitle();
 
+    // A picture file dropped here becomes the main picture of the next mosaic; other drops are refused.
+    setAcceptDrops(true);
+
     ctx_.mainformScreenScale = float(Image1->devicePixelRatioF());
     setZoomValue(kZoomInitial);
     onZoomChanged(TrackBar1->value());
@@ -104,7 +108,7 @@ MainWindow::MainWindow(AppContext& ctx)
 
 MainWindow::~MainWindow()
 {
-    if (ctx_.windows.Form1 == this) ctx_.windows.Form1 = nullptr;
+    if (ctx_.commandHost == this) ctx_.commandHost = nullptr;
     if (ctx_.mainPicture == &mainPicture_) ctx_.mainPicture = nullptr;
     if (ctx_.mainProgressBar == ProgressBar_mainform) ctx_.mainProgressBar = nullptr;
 }
@@ -363,6 +367,9 @@ void MainWindow::showTileIds(int drawMode)
 
 void MainWindow::newMosaic()
 {
+    // A picture file dropped here becomes the main picture of the next mosaic; other drops are refused.
+    setAcceptDrops(true);
+
     ctx_.mainformScreenScale = float(Image1->devicePixelRatioF());
     emit newMosaicRequested();
 }
@@ -386,9 +393,8 @@ void MainWindow::OpenProject(const QString& file)
     CoreState& st = ctx_.state;
     LoadProjectFolder(st, file);
 
-    OverviewWindow* overview = ctx_.windows.foverview;
-    if (overview) overview->showWithProject();
-    WindowProgress progress(overview ? overview->Overview_pbar1 : ProgressBar_mainform);
+    emit projectOpening();
+    WindowProgress progress(openingProgressBar_ ? openingProgressBar_ : ProgressBar_mainform);
     RenderView(renderContextOf(ctx_), kDrawTilePhotos, mainPicture_, st.mproject->cfg.PreviewScale, progress);
     mainPicture_.bitmapChanged();
     st.mproject->Rendered = true;
@@ -427,4 +433,17 @@ void MainWindow::showProjectFolder()
     const QString user = ctx_.state.paths.UserPath;
     ctx_.messages.information(kNoProjectFolderMessage.arg(QDir::toNativeSeparators(user)));
     ctx_.openInShell(user);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedPicture(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QString file = droppedPicture(event->mimeData());
+    if (file.isEmpty()) return;
+    event->acceptProposedAction();
+    emit pictureDropped(file);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app_context.h"
+#include "app/command_host.h"
 #include "app/picture_view.h"
 
 #include <QIcon>
@@ -23,32 +24,12 @@ class QTabWidget;
 class QToolButton;
 class QHBoxLayout;
 
-enum class CommandGate {
-    None,      // runs at any time
-    Rendered,  // answers "Mosaic project not rendered yet!" until a mosaic exists
-};
-
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
     inline static const QString kCaption = QStringLiteral("Corvane v19.11");
-    // Page captions, in the order of the page control.
-    inline static const QString kPageProject = QStringLiteral("Project");
-    inline static const QString kPageView = QStringLiteral("View");
-    inline static const QString kPageEdit = QStringLiteral("Edit");
-    inline static const QString kPageManualAssemble = QStringLiteral("Manual Assemble");
-    inline static const QString kPageRoboticAssemble = QStringLiteral("Robotic Assemble");
-    inline static const QString kPageProjectInfo = QStringLiteral("Project Info");
-    // The strip of the top panel beside the pages ("Pos Card").
-    inline static const QString kTopPanel = QStringLiteral("TopPanel");
-    // Menus.
-    inline static const QString kMenuProject = QStringLiteral("Mosaic Project");
-    inline static const QString kMenuView = QStringLiteral("View");
-    inline static const QString kMenuLibrary = QStringLiteral("Cap Library");
-    inline static const QString kMenuHelp = QStringLiteral("Help");
-
     // Builds the window and takes mainformScreenScale from the mosaic picture's screen; sets
-    // ctx.windows.Form1 and ctx.mainPicture.
+    // ctx.commandHost and ctx.mainPicture.
     explicit MainWindow(AppContext& ctx);
     ~MainWindow() override;
 
@@ -56,24 +37,21 @@ public:
         QStringLiteral("This mosaic has not been saved yet, so it has no project folder. Your Corvane folder opens "
                        "instead:\n%1");
 
-    // Adds a command button with `caption` and its icon to `page` (a page caption or kTopPanel),
-    // placed in the window's order of that page's commands. With CommandGate::Rendered the button
-    // shows "Mosaic project not rendered yet!" before a mosaic exists instead of acting;
-    // `changesProject` registers it in ctx.commands so it is disabled during long operations.
-    // Errors the action raises go to the general error handler. Returns the button.
     QToolButton* addPageCommand(const QString& page, const QString& objectName, const QString& caption,
                                 std::function<void()> action, CommandGate gate = CommandGate::None,
-                                bool changesProject = false);
-    // The same for a menu item, appended to `menu` (kMenuProject, kMenuLibrary or kMenuHelp).
+                                bool changesProject = false) override;
     QAction* addMenuCommand(const QString& menu, const QString& objectName, const QString& caption,
                             std::function<void()> action, CommandGate gate = CommandGate::None,
-                            bool changesProject = false);
+                            bool changesProject = false) override;
 
     // Opens the project file `file` ("Mosaic.Prj" of a project folder): reads and checks the project,
     // its library and main picture before anything changes, shows the "Monitor" window, draws the
     // photo mosaic into Image1 and the overview, and sets Rendered. Throws CorvaneError naming a
     // missing, truncated or foreign file; the project in memory and the picture shown stay as they were.
     void OpenProject(const QString& file);
+    // The bar that shows the drawing of an opened project (the "Monitor" window's, shown on
+    // projectOpening); the status line's bar when none is set.
+    void setOpeningProgressBar(QProgressBar* bar) { openingProgressBar_ = bar; }
     // Redraws Image1 in `drawMode` (10, 20, 30, 31 or 50) at the preview-canvas scale. Throws what
     // the drawing throws.
     // The heat map (draw mode 60) shades the cells by `cellErrors` (forEachCell order).
@@ -113,6 +91,10 @@ signals:
     // "About", and "Save" with the name the project is proposed under.
     void aboutRequested();
     void saveProjectRequested(const QString& name);
+    // A project was read and is about to be drawn (the "Monitor" shows, and shows the progress).
+    void projectOpening();
+    // A picture file was dropped on the window (it becomes the wizard's main picture).
+    void pictureDropped(const QString& file);
     // A press on the mosaic at picture coordinates while PickMode (tile picker) or PenMode (tile
     // pen) is set.
     void pickPressed(QPointF position);
@@ -121,6 +103,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildPages();
@@ -144,6 +128,7 @@ private:
     AppContext& ctx_;
     PictureViewTarget mainPicture_;
     QString projectFolder_;
+    QProgressBar* openingProgressBar_ = nullptr;
     bool firstShowDone_ = false;
 
     struct PageButtons {

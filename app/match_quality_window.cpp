@@ -1,6 +1,6 @@
 #include "app/match_quality_window.h"
 
-#include "app/main_window.h"
+#include "app/command_host.h"
 #include "app/window_placement.h"
 #include "core/cell_drawing.h"
 
@@ -14,7 +14,6 @@
 MatchQualityWindow::MatchQualityWindow(AppContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Tool), ctx_(ctx)
 {
-    ctx_.windows.fMatchQuality = this;
     setObjectName(QStringLiteral("fMatchQuality"));
     setWindowTitle(kCaption);
 
@@ -54,8 +53,8 @@ MatchQualityWindow::MatchQualityWindow(AppContext& ctx, QWidget* parent)
 
     connect(ButtonHeatMap, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { showHeatMap(); }); });
     connect(ButtonClose, &QPushButton::clicked, this, &QWidget::hide);
-    if (auto* main = ctx_.windows.Form1)
-        main->addPageCommand(MainWindow::kPageView, QStringLiteral("btMatchQuality"), kCaption,
+    if (CommandHost* host = ctx_.commandHost)
+        host->addPageCommand(CommandHost::kPageView, QStringLiteral("btMatchQuality"), kCaption,
                              [this] { matchQuality(); }, CommandGate::Rendered);
 }
 

@@ -1,34 +1,28 @@
 #include "app/new_project_wizard.h"
 
+#include "app/dropped_picture.h"
 #include "app/library_lists.h"
-#include "app/main_window.h"
+#include "app/window_placement.h"
+#include "app/wizard_cap_lib_page.h"
+#include "app/wizard_cell_preview_page.h"
+#include "app/wizard_crop_page.h"
+#include "app/wizard_main_image_page.h"
+#include "app/wizard_priority_page.h"
+#include "app/wizard_render_page.h"
+#include "app/wizard_size_page.h"
 #include "base/errors.h"
 #include "core/picture_files.h"
-#include "imaging/bitmap_ops.h"
-#include "patterns/tile_sample.h"
+#include "core/render_view.h"
 #include "patterns/cell_shapes.h"
 #include "patterns/pattern.h"
 #include "tilelib/tile_library.h"
 
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
-#include <QFileInfo>
-#include <QImageReader>
-#include <QLabel>
 #include <QListWidget>
-#include <QMimeData>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 // The trace is for developers (QT_LOGGING_RULES="corvane.wizard.debug=true"); the stage times of
 // each creation are information.
@@ -36,27 +30,29 @@ Q_LOGGING_CATEGORY(lcWizard, "corvane.wizard", QtInfoMsg)
 
 NewProjectWizard::NewProjectWizard(AppContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      Image_CellPreview(new PictureView(PictureView::Display::Zoomed)),
-      Image_Priority(new PictureView(PictureView::Display::Zoomed)),
       ctx_(ctx),
-      cellPreviewTarget_(*Image_CellPreview),
-      priorityTarget_(*Image_Priority)
+      mainImagePage_(new MainImagePage),
+      capLibPage_(new CapLibPage),
+      sizePage_(new SizePage),
+      cropPage_(new CropPage(ctx)),
+      cellPreviewPage_(new CellPreviewPage(ctx)),
+      renderPage_(new RenderPage),
+      priorityPage_(new PriorityPage(ctx))
 {
     setObjectName(QStringLiteral("fnewprojectADV"));
     setWindowTitle(kCaption);
     setFixedSize(kClientWidth, kClientHeight);
     setAcceptDrops(true);
-    ctx_.windows.fnewprojectADV = this;
 
     PageControl = new QTabWidget;
     PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->addTab(buildMainImagePage(), QStringLiteral("Main Image"));
-    PageControl->addTab(buildCapLibPage(), QStringLiteral("Cap Lib"));
-    PageControl->addTab(buildSizePage(), QStringLiteral("Size and Pattern"));
-    PageControl->addTab(buildCropPage(), QStringLiteral("Mainimage Crop"));
-    PageControl->addTab(buildCellPreviewPage(), QStringLiteral("Cell Preview"));
-    PageControl->addTab(buildRenderPage(), QStringLiteral("Render Option"));
-    PageControl->addTab(buildPriorityPage(), QStringLiteral("Priority"));
+    PageControl->addTab(mainImagePage_, QStringLiteral("Main Image"));
+    PageControl->addTab(capLibPage_, QStringLiteral("Cap Lib"));
+    PageControl->addTab(sizePage_, QStringLiteral("Size and Pattern"));
+    PageControl->addTab(cropPage_, QStringLiteral("Mainimage Crop"));
+    PageControl->addTab(cellPreviewPage_, QStringLiteral("Cell Preview"));
+    PageControl->addTab(renderPage_, QStringLiteral("Render Option"));
+    PageControl->addTab(priorityPage_, QStringLiteral("Priority"));
     // The priority page works but the layout hides it; nothing selects it.
     PageControl->setTabVisible(kPagePriority, ctx_.advanced);
     PageControl->setCurrentIndex(kPageCellPreview);
@@ -65,32 +61,22 @@ NewProjectWizard::NewProjectWizard(AppContext& ctx, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PageControl);
 
-    CellPreviewDrawMode = kDrawSourceColor;
-    connectSizeBindings();
+    cellPreviewPage_->CellPreviewDrawMode = kDrawSourceColor;
+    connectPages();
     // The commands that change the project wait while another one runs.
-    for (QObject* command : std::initializer_list<QObject*>{ButtonStartMosaic, bt_cellPreview, bt_fullSize,
-                                                            bt_updatePreview, bt_cropPreview, bt_quickLoad,
-                                                            bt_cellpreview_QL, bt_pickImage, bt_loadPicture})
+    for (QObject* command : std::initializer_list<QObject*>{
+             renderPage_->ButtonStartMosaic, cellPreviewPage_->bt_cellPreview, cellPreviewPage_->bt_fullSize,
+             sizePage_->bt_updatePreview, cropPage_->bt_cropPreview, priorityPage_->bt_quickLoad,
+             cellPreviewPage_->bt_cellpreview_QL, mainImagePage_->bt_pickImage, cropPage_->bt_loadPicture})
         ctx_.commands.add(command);
-
-    // A picture dropped on the main window becomes the main picture as well.
-    if (QWidget* main = ctx_.windows.Form1) {
-        main->setAcceptDrops(true);
-        main->installEventFilter(this);
-    }
 }
 
-NewProjectWizard::~NewProjectWizard()
-{
-    if (ctx_.windows.fnewprojectADV == this) ctx_.windows.fnewprojectADV = nullptr;
-}
+NewProjectWizard::~NewProjectWizard() = default;
 
 void NewProjectWizard::showWizard()
 {
-    if (QWidget* main = ctx_.windows.Form1) move(main->geometry().center() - QPoint(width() / 2, height() / 2));
-    show();
-    raise();
-    activateWindow();
+    centreOnParent(this);
+    showInFront(this);
 }
 
 void NewProjectWizard::guarded(const std::function<void()>& action)
@@ -108,33 +94,29 @@ PictureTarget& NewProjectWizard::mainPicture()
 
 void NewProjectWizard::refillLibraryList()
 {
-    if (listsFilled_) RefillLibraryNameList(lb_imgliblist, lb_imgliblist_fullname, ctx_.state.paths);
+    if (listsFilled_) RefillLibraryNameList(capLibPage_->lb_imgliblist, ctx_.state.paths);
 }
 
 void NewProjectWizard::InitWizardLists()
 {
     const CorePaths& paths = ctx_.state.paths;
+    QListWidget* libraries = capLibPage_->lb_imgliblist;
+    QListWidget* patterns = sizePage_->lbPatterns;
     // Refilling a list moves its selection; only the selections made here act.
-    const QSignalBlocker blockLibraries(lb_imgliblist), blockPatterns(lbPatterns);
+    const QSignalBlocker blockLibraries(libraries), blockPatterns(patterns);
     QStringList names, folders;
     ListTileLibs(paths.AppTilelibPath, paths.UserTilelibPath, names, folders);
-    lb_imgliblist->clear();
-    lb_imgliblist_fullname->clear();
-    lb_imgliblist->addItems(names);
-    lb_imgliblist_fullname->addItems(folders);
-    if (lb_imgliblist->count() > 0) {
-        lb_imgliblist->setCurrentRow(0);
+    FillPathList(libraries, names, folders);
+    if (libraries->count() > 0) {
+        libraries->setCurrentRow(0);
         SelectTileLibrary(0);
     }
 
     QStringList patternNames, patternFiles;
     ListPatterns(paths.AppPatternPath, paths.UserPatternPath, patternNames, patternFiles);
-    lbPatterns->clear();
-    lbPatterns_fullname->clear();
-    lbPatterns->addItems(patternNames);
-    lbPatterns_fullname->addItems(patternFiles);
-    if (lbPatterns->count() > 2) {
-        lbPatterns->setCurrentRow(2);
+    FillPathList(patterns, patternNames, patternFiles);
+    if (patterns->count() > 2) {
+        patterns->setCurrentRow(2);
         SelectPattern(2);
     }
 
@@ -142,8 +124,8 @@ void NewProjectWizard::InitWizardLists()
     DrawShapeSample();
     SizeUpdate();
     {
-        const QSignalBlocker block(ListBox1);
-        ListBox1->setCurrentRow(0);
+        const QSignalBlocker block(sizePage_->ListBox1);
+        sizePage_->ListBox1->setCurrentRow(0);
     }
     DrawShapeSample();
     listsFilled_ = true;
@@ -151,59 +133,38 @@ void NewProjectWizard::InitWizardLists()
 
 void NewProjectWizard::SelectTileLibrary(int index)
 {
-    if (index < 0 || index >= lb_imgliblist_fullname->count()) return;
-    const QString folder = lb_imgliblist_fullname->item(index)->text();
-    Lb_tileLibCount->setText(QStringLiteral("Tile Count: ") + QString::number(ReadTileLibCount(TileLibFileName(folder))));
-    Img_imglibpreview->setBitmap(LoadPicture(TileLibPreviewName(folder)));
+    const QString folder = capLibPage_->libraryFolder(index);
+    if (folder.isEmpty()) return;
+    capLibPage_->showLibrary(folder);
     ctx_.state.mtilelib->LoadTilelib(TileLibFileName(folder));
 }
 
 void NewProjectWizard::SelectPattern(int index)
 {
-    if (index < 0 || index >= lbPatterns_fullname->count()) return;
-    const QString file = lbPatterns_fullname->item(index)->text();
+    const QString file = sizePage_->patternFile(index);
+    if (file.isEmpty()) return;
     LoadPatternCfg(file, ctx_.state.mproject->patterncfg);
-    Img_patternov->setBitmap(LoadPicture(file + QStringLiteral(".jpg")));
+    sizePage_->Img_patternov->setBitmap(LoadPicture(file + QStringLiteral(".jpg")));
 }
 
 void NewProjectWizard::DrawShapeSample()
 {
     const TprojectCFG& cfg = ctx_.state.mproject->cfg;
     if (!(cfg.CellWdf * cfg.CellHtf > 0)) return;
-    const float s = ctx_.mainformScreenScale;
-    QImage sample(int(Image_ShapeSample->pictureSize().width() * s), int(Image_ShapeSample->pictureSize().height() * s),
-                  QImage::Format_ARGB32);
-    DrawTileSample(sample, float(cfg.CellWdf), float(cfg.CellHtf), CurrentTileShape, s);
-    sample.setDevicePixelRatio(s);
-    Image_ShapeSample->setBitmap(sample);
+    sizePage_->drawShapeSample(float(cfg.CellWdf), float(cfg.CellHtf), CurrentTileShape, ctx_.mainformScreenScale);
 }
 
 SizeSettings NewProjectWizard::readSizeSettings() const
 {
     SizeSettings s;
-    s.circles = TabPattern->currentIndex() == 1;
-    s.capSize = float(sbcellwd->value());
-    s.gapW = float(SpinBox_horzGap->value());
-    s.gapH = float(SpinBox_vertgap->value());
-    s.hcc = float(sbhcc->value());
-    s.vcc = float(sbvcc->value());
-    s.circleCount = float(sb_circleCount->value());
-    s.rstart = float(sb_rstart->value());
-    s.rinc = float(sb_rinc->value());
-    s.cellSpace = float(sb_cellSpace->value());
-    s.commonDivisor = float(sb_commonDivisor->value());
-    s.rotateStartDeg = float(sb_rotateStart->value());
-    s.rotateStepDeg = float(sb_rotatestep->value());
+    sizePage_->readInto(s);
     s.tileShape = CurrentTileShape;
-    s.enhance = float(sb_SrcColorEnhance->value());
-    s.unit = C_MosaicUnit->currentIndex();
-    s.ppi = float(E_MosaicPPI->value());
-    s.previewCanvas = rb_canvas8000->isChecked() ? 8000 : rb_canvas6000->isChecked() ? 6000 : 4000;
+    s.enhance = cropPage_->enhance();
     // The cell plan is sized by the area it is shown in: the picture itself takes the size of
     // each drawing, which would otherwise feed back into the next one.
-    const float screen = ctx_.mainformScreenScale;
-    s.cellPlanWidth = int(ScrollBox_cellpreview->width() * screen);
-    s.cellPlanHeight = int(ScrollBox_cellpreview->height() * screen);
+    const QSize plan = cellPreviewPage_->planArea(ctx_.mainformScreenScale);
+    s.cellPlanWidth = plan.width();
+    s.cellPlanHeight = plan.height();
     return s;
 }
 
@@ -215,109 +176,111 @@ void NewProjectWizard::SizeUpdate()
 
 void NewProjectWizard::showSizeTexts()
 {
-    const TprojectCFG& cfg = ctx_.state.mproject->cfg;
-    lb_mosaicSize->setText(QStringLiteral("Mosaic Size ") + QString::asprintf("%4.2f x %4.2f", cfg.FullWidthF, cfg.FullHeightF) +
-                           ctx_.state.mproject->SizeUnitStr.str());
-    Memo_sizeinfo->setPlainText(SizeInfoLines(*ctx_.state.mproject).join(QLatin1Char('\n')));
+    const TMosaicProject& project = *ctx_.state.mproject;
+    const TprojectCFG& cfg = project.cfg;
+    cropPage_->showMosaicSize(QStringLiteral("Mosaic Size ") +
+                              QString::asprintf("%4.2f x %4.2f", cfg.FullWidthF, cfg.FullHeightF) +
+                              project.SizeUnitStr.str());
+    sizePage_->showSizeInfo(SizeInfoLines(project));
 }
 
 CreationInput NewProjectWizard::creationInput() const
 {
     CreationInput in;
     in.size = readSizeSettings();
-    const RenderPageSettings page = readRenderPage();
+    const RenderPageSettings page = renderPage_->read();
     in.options = ReadRenderOption(page);
     in.fillEmptyCells = page.fillEmptyCells;
     in.matching.match = page.matchByLook ? MatchBy::Look : MatchBy::Signature;
     in.matching.spread = page.ditherOpen ? DitherSpread::OpenNeighbours : DitherSpread::RightAndDown;
     in.screenScale = ctx_.mainformScreenScale;
     in.useStock = page.useStock;
-    const QSizeF fitted = fittedPictureSize();
-    if (!ctx_.state.mi_org.isNull() && fitted.width() > 0)
-        in.cropInPicture = CropRectInPicture(CropRect, ctx_.state.mi_org.width(), float(fitted.width()));
+    if (!ctx_.state.mi_org.isNull())
+        if (const auto crop = cropPage_->cropInPicture(ctx_.state.mi_org.width())) in.cropInPicture = *crop;
     return in;
 }
 
-// ---- control bindings ----
+// ---- how the pages' requests are answered ----
 
 void NewProjectWizard::sizeChangedByControl()
 {
     guarded([this] {
         SizeUpdate();
-        AutoCropRect();
-        ShowCropFrame();
+        cropPage_->AutoCropRect();
+        cropPage_->ShowCropFrame();
     });
 }
 
-void NewProjectWizard::connectSizeBindings()
+void NewProjectWizard::previewFromPage()
 {
-    auto size = [this] { sizeChangedByControl(); };
-    connect(TabPattern, &QTabWidget::currentChanged, this, size);
-    for (QSpinBox* box : {sbhcc, sbvcc, sb_circleCount, sb_commonDivisor})
-        connect(box, &QSpinBox::valueChanged, this, size);
-    for (QDoubleSpinBox* box : {SpinBox_horzGap, SpinBox_vertgap, sb_rstart, sb_rinc, sb_cellSpace, sb_rotateStart,
-                                sb_rotatestep, E_MosaicPPI})
-        connect(box, &QDoubleSpinBox::valueChanged, this, size);
-    connect(C_MosaicUnit, &QComboBox::currentIndexChanged, this, size);
-    for (QRadioButton* rb : {rb_canvas4000, rb_canvas6000, rb_canvas8000})
-        connect(rb, &QRadioButton::toggled, this, [size](bool on) { if (on) size(); });
+    PageControl->setCurrentIndex(kPageCellPreview);
+    WindowProgress::processEventsOnce();
+    guarded([this] { RunCellPreview(0); });
+}
 
+void NewProjectWizard::connectPages()
+{
+    connect(mainImagePage_, &MainImagePage::pickRequested, this, [this] { guarded([this] { pickMainImage(); }); });
+
+    connect(capLibPage_->lb_imgliblist, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) guarded([this, row] { SelectTileLibrary(row); });
+    });
+    connect(capLibPage_, &CapLibPage::colorRangeRequested, this, [this] { guarded([this] { showColorRange(); }); });
+
+    connect(sizePage_, &SizePage::sizeChanged, this, &NewProjectWizard::sizeChangedByControl);
     // The cap size and the enhance factor also redraw the shape sample, before the sizes change.
-    for (QDoubleSpinBox* box : {sbcellwd, sb_SrcColorEnhance})
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
-            guarded([this] {
-                DrawShapeSample();
-                SizeUpdate();
-                AutoCropRect();
-                ShowCropFrame();
-            });
+    const auto sampleAndSize = [this] {
+        guarded([this] {
+            DrawShapeSample();
+            SizeUpdate();
+            cropPage_->AutoCropRect();
+            cropPage_->ShowCropFrame();
         });
-
-    connect(lbPatterns, &QListWidget::currentRowChanged, this, [this](int row) {
+    };
+    connect(sizePage_, &SizePage::capSizeChanged, this, sampleAndSize);
+    connect(cropPage_, &CropPage::enhanceChanged, this, sampleAndSize);
+    connect(sizePage_, &SizePage::patternChosen, this, [this](int row) {
         guarded([this, row] {
             if (row >= 0) SelectPattern(row);
             CurrentTileShape = ctx_.state.mproject->patterncfg.CellGroup[0][0].Shape;
             DrawShapeSample();
             SizeUpdate();
-            AutoCropRect();
-            ShowCropFrame();
+            cropPage_->AutoCropRect();
+            cropPage_->ShowCropFrame();
         });
     });
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int) {
+    connect(sizePage_, &SizePage::circleShapeChosen, this, [this] {
         guarded([this] {
             CurrentTileShape = kShapeEllipse;
             DrawShapeSample();
-            AutoCropRect();
-            ShowCropFrame();
+            cropPage_->AutoCropRect();
+            cropPage_->ShowCropFrame();
         });
     });
-    connect(lb_imgliblist, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) guarded([this, row] { SelectTileLibrary(row); });
-    });
-    connect(colorpicker1, &QComboBox::currentIndexChanged, this, [this] {
-        ctx_.state.RenderOption.GroutColor = colorpicker1->currentData().toUInt();
-    });
-    auto preview = [this] {
-        PageControl->setCurrentIndex(kPageCellPreview);
-        WindowProgress::processEventsOnce();
-        guarded([this] { RunCellPreview(0); });
-    };
-    connect(bt_updatePreview, &QPushButton::clicked, this, preview);
-    connect(bt_cropPreview, &QPushButton::clicked, this, preview);
+    connect(sizePage_, &SizePage::previewRequested, this, &NewProjectWizard::previewFromPage);
+
+    connect(cropPage_, &CropPage::loadPictureRequested, this, [this] { guarded([this] { pickMainImage(); }); });
+    connect(cropPage_, &CropPage::previewRequested, this, &NewProjectWizard::previewFromPage);
+
+    connect(cellPreviewPage_, &CellPreviewPage::previewRequested, this, [this] { guarded([this] { RunCellPreview(0); }); });
+    connect(cellPreviewPage_, &CellPreviewPage::fullSizeRequested, this, [this] { guarded([this] { RunCellPreview(1); }); });
+    connect(cellPreviewPage_, &CellPreviewPage::colorRangeRequested, this, [this] { guarded([this] { showColorRange(); }); });
+
+    connect(renderPage_, &RenderPage::groutColorChosen, this,
+            [this](TAlphaColor colour) { ctx_.state.RenderOption.GroutColor = colour; });
+    connect(renderPage_, &RenderPage::createRequested, this,
+            [this] { guarded([this] { ctx_.document.whenSafe([this] { createMosaic(); }); }); });
+
+    // Quick save and load, from the cell preview page (--advanced) and the priority page.
+    const auto save = [this] { guarded([this] { quickSave(); }); };
+    const auto load = [this] { guarded([this] { ctx_.document.whenSafe([this] { quickLoad(); }); }); };
+    connect(cellPreviewPage_, &CellPreviewPage::quickSaveRequested, this, save);
+    connect(cellPreviewPage_, &CellPreviewPage::quickLoadRequested, this, load);
+    connect(priorityPage_, &PriorityPage::quickSaveRequested, this, save);
+    connect(priorityPage_, &PriorityPage::quickLoadRequested, this, load);
 }
 
 // ---- dropped pictures ----
-
-QString NewProjectWizard::droppedPicture(const QMimeData* data)
-{
-    if (!data || !data->hasUrls()) return {};
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QString path = url.toLocalFile();
-        if (QFileInfo(path).isFile()) return path;
-    }
-    return {};
-}
 
 void NewProjectWizard::dragEnterEvent(QDragEnterEvent* event)
 {
@@ -330,17 +293,4 @@ void NewProjectWizard::dropEvent(QDropEvent* event)
     if (path.isEmpty()) return;
     event->acceptProposedAction();
     guarded([this, path] { LoadMainImageFromFile(path); });
-}
-
-bool NewProjectWizard::eventFilter(QObject* watched, QEvent* event)
-{
-    // Drops on the main window that carry no picture file are left to it.
-    if (watched == ctx_.windows.Form1 && (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop)) {
-        auto* drop = static_cast<QDropEvent*>(event);
-        if (droppedPicture(drop->mimeData()).isEmpty()) return false;
-        if (event->type() == QEvent::DragEnter) dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-        else dropEvent(drop);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }

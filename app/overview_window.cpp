@@ -1,6 +1,6 @@
 #include "app/overview_window.h"
 
-#include "app/main_window.h"
+#include "app/command_host.h"
 #include "base/errors.h"
 #include "core/picture_files.h"
 #include "core/render_view.h"
@@ -32,7 +32,6 @@ OverviewWindow::OverviewWindow(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("foverview"));
     setWindowTitle(kCaption);
     resize(640, 480);
-    ctx_.windows.foverview = this;
 
     ButtonRepaint = new QPushButton(QStringLiteral("RePaint"));
     ButtonRepaint->setObjectName(QStringLiteral("ButtonRepaint"));
@@ -75,9 +74,9 @@ OverviewWindow::OverviewWindow(AppContext& ctx, QWidget* parent)
         followEdits_.start();
     });
 
-    if (auto* main = ctx_.windows.Form1) {
-        main->addPageCommand(MainWindow::kPageView, QStringLiteral("btMonitor"), kCaption, [this] { showMonitor(); });
-        main->addMenuCommand(MainWindow::kMenuView, QStringLiteral("ViewMonitor"), kCaption, [this] { showMonitor(); });
+    if (CommandHost* host = ctx_.commandHost) {
+        host->addPageCommand(CommandHost::kPageView, QStringLiteral("btMonitor"), kCaption, [this] { showMonitor(); });
+        host->addMenuCommand(CommandHost::kMenuView, QStringLiteral("ViewMonitor"), kCaption, [this] { showMonitor(); });
     }
 }
 

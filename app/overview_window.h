@@ -20,7 +20,7 @@ class OverviewWindow : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Monitor");
 
-    // A tool window kept in front of the main window `parent`; sets ctx.windows.foverview.
+    // A tool window kept in front of the main window `parent`.
     OverviewWindow(AppContext& ctx, QWidget* parent);
 
     // Shows the window in front of the main window (a project is being opened).

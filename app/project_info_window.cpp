@@ -1,6 +1,6 @@
 #include "app/project_info_window.h"
 
-#include "app/main_window.h"
+#include "app/command_host.h"
 #include "app/window_placement.h"
 #include "core/project_info.h"
 
@@ -15,7 +15,6 @@ ProjectInfoWindow::ProjectInfoWindow(AppContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("fprojectInfo"));
     setWindowTitle(kCaption);
-    ctx_.windows.fprojectInfo = this;
 
     Memo1 = new QPlainTextEdit;
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -34,8 +33,8 @@ ProjectInfoWindow::ProjectInfoWindow(AppContext& ctx, QWidget* parent)
     setFixedSize(391, 273);
 
     connect(ButtonClose, &QPushButton::clicked, this, &QWidget::hide);
-    if (auto* main = ctx_.windows.Form1) {
-        main->addPageCommand(MainWindow::kPageProjectInfo, QStringLiteral("btProjectInfo"),
+    if (CommandHost* host = ctx_.commandHost) {
+        host->addPageCommand(CommandHost::kPageProjectInfo, QStringLiteral("btProjectInfo"),
                              QStringLiteral("Project Info"), [this] { projectInfo(); });
     }
 }

@@ -13,7 +13,7 @@ class ProjectInfoWindow : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Project Info");
 
-    // A tool window in front of the main window `parent`; sets ctx.windows.fprojectInfo and adds
+    // A tool window in front of the main window `parent`; adds
     // "Project Info" to the main window's "Project Info" page.
     ProjectInfoWindow(AppContext& ctx, QWidget* parent);
 

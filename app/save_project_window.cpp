@@ -1,5 +1,6 @@
 #include "app/save_project_window.h"
 
+#include "app/window_placement.h"
 #include "base/errors.h"
 #include "core/project_folder.h"
 #include "core/render_view.h"
@@ -19,7 +20,6 @@ SaveProjectWindow::SaveProjectWindow(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("fSaveProject"));
     setWindowTitle(kCaption);
     resize(489, 160);
-    ctx_.windows.fSaveProject = this;
 
     ed_projectname = new QLineEdit(QStringLiteral("New Mosaic Project"));
     ed_projectname->setObjectName(QStringLiteral("ed_projectname"));
@@ -69,11 +69,14 @@ void SaveProjectWindow::hideEvent(QHideEvent* event)
 
 void SaveProjectWindow::showForProject(const QString& name)
 {
+    proposeProject(name);
+    showInFront(this);
+}
+
+void SaveProjectWindow::proposeProject(const QString& name)
+{
     ed_projectname->setText(name);
     SuggestProjectFolder();
-    show();
-    raise();
-    activateWindow();
 }
 
 void SaveProjectWindow::SuggestProjectFolder()

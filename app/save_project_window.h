@@ -21,11 +21,13 @@ public:
         QStringLiteral("The folder is not empty, using it might ERASE existing files, Continue?");
     inline static const QString kCreateQuestion = QStringLiteral("The folder does not exists, create?");
 
-    // A tool window in front of the main window `parent`; sets ctx.windows.fSaveProject.
+    // A tool window in front of the main window `parent`.
     SaveProjectWindow(AppContext& ctx, QWidget* parent);
 
     // Sets the name box to `name`, suggests a folder from it and shows the window.
     void showForProject(const QString& name);
+    // The name in the name box and the folder proposed for it, without showing the window.
+    void proposeProject(const QString& name);
     // ed_projectfolder := UserProjectPath joined with the name and the current date and time.
     void SuggestProjectFolder();
     // "Save Mosaic": checks the boxes, asks about an existing non-empty or a missing folder, and

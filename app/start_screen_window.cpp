@@ -1,6 +1,7 @@
 #include "app/start_screen_window.h"
 
 #include "app/title_picture.h"
+#include "app/window_placement.h"
 #include "content/dlc_list.h"
 
 #include <QGroupBox>
@@ -33,7 +34,6 @@ StartScreenWindow::StartScreenWindow(AppContext& ctx, QWidget* parent)
 {
     setObjectName(QStringLiteral("fstartscreen"));
     setWindowTitle(kCaption);
-    ctx_.windows.fstartscreen = this;
 
     ImageTitle = new QLabel;
     ImageTitle->setObjectName(QStringLiteral("ImageTitle"));
@@ -88,8 +88,6 @@ StartScreenWindow::StartScreenWindow(AppContext& ctx, QWidget* parent)
 
 void StartScreenWindow::showInFront()
 {
-    if (QWidget* main = parentWidget()) move(main->geometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    centreOnParent(this);
+    ::showInFront(this);
 }

@@ -14,7 +14,7 @@ class StartScreenWindow : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Corvane");
 
-    // A tool window always in front, centred on the main window `parent`; sets ctx.windows.fstartscreen.
+    // A tool window always in front, centred on the main window `parent`.
     StartScreenWindow(AppContext& ctx, QWidget* parent);
 
     // Shows the screen centred on the main window, in front of everything.

@@ -76,40 +76,42 @@ Program::~Program()
 }
 
 // One line per window of the start-up order; windows of later work are created in their slot.
-// Each window records itself in ctx_.windows and adds its commands to the main window.
+// Each window adds its own commands to the main window as it is created.
 void Program::createWindows()
 {
+    AppWindows& w = windows_;
     QWidget* parent = main_.get();
-    new NewLibraryWindow(ctx_, parent);     //  2 FnewImglib "Create New Image Lib"
-    new LibraryBrowserWindow(ctx_, parent); //  3 fBrowseImglib "Cap Library"
-    new OverviewWindow(ctx_, parent);       //  4 foverview "Monitor"
-    new SaveProjectWindow(ctx_, parent);    //  5 fSaveProject "Save Mosaic Project"
+    w.Form1 = main_.get();
+    w.FnewImglib = new NewLibraryWindow(ctx_, parent);
+    w.fBrowseImglib = new LibraryBrowserWindow(ctx_, parent);
+    w.foverview = new OverviewWindow(ctx_, parent);
+    w.fSaveProject = new SaveProjectWindow(ctx_, parent);
     // The undo steps and the tile pictures that the tile picker and the tile pen share.
     auto* editing = new CellEditing(ctx_, parent);
-    new TilePickerWindow(ctx_, *editing, parent);  //  6 fCellEditor "Tile Picker"
-    new PosCardWindow(ctx_, parent);        //  7 fPosCard "Position Guide Card"
-    new TileCropWindow(ctx_, parent);       //  8 fCellImageEdit "Image Editor"
-    new RobotCodeWindow(ctx_, parent);      //  9 frobotcode "Robot Control Code Generator"
-    new GroutColorWindow(ctx_, parent);     // 10 fChangeGrout "Change Grout Color"
-    new TilePenWindow(ctx_, *editing, parent);  // 11 ftilepen "Tile Pen"
-    new ProjectInfoWindow(ctx_, parent);    // 12 fprojectInfo "Project Info"
-    new AboutWindow(ctx_, parent);          // 13 fabout "About"
-    new StartScreenWindow(ctx_, parent);    // 14 fstartscreen "Corvane"
-    new TileCountWindow(ctx_, parent);      // 15 ftilecount "Tile count"
-    new NewProjectWizard(ctx_, parent);     // 16 fnewprojectADV "Create Mosaic Project"
-    new WorkPlanWindow(ctx_, parent);       // 17 fworkplan2 "Work Plan Generator"
-    new LibraryEditorWindow(ctx_, parent);  // 18 ftilelibeditor "Edit Cap Image Library"
-    new ColorRangeViewer(ctx_, parent);     // 19 fColorRangeViewer "Color Range Viewer"
-    new DownloaderWindow(ctx_, parent);     // 20 Fdownloader "DLC Manager"
-    new ExtractWindow(ctx_, parent);        // 21 funzipper "Package Extract"
-    new MatchQualityWindow(ctx_, parent);   //    fMatchQuality "Match Quality"
+    w.fCellEditor = new TilePickerWindow(ctx_, *editing, parent);
+    w.fPosCard = new PosCardWindow(ctx_, parent);
+    w.fCellImageEdit = new TileCropWindow(ctx_, parent);
+    w.frobotcode = new RobotCodeWindow(ctx_, parent);
+    w.fChangeGrout = new GroutColorWindow(ctx_, parent);
+    w.ftilepen = new TilePenWindow(ctx_, *editing, parent);
+    w.fprojectInfo = new ProjectInfoWindow(ctx_, parent);
+    w.fabout = new AboutWindow(ctx_, parent);
+    w.fstartscreen = new StartScreenWindow(ctx_, parent);
+    w.ftilecount = new TileCountWindow(ctx_, parent);
+    w.fnewprojectADV = new NewProjectWizard(ctx_, parent);
+    w.fworkplan2 = new WorkPlanWindow(ctx_, parent);
+    w.ftilelibeditor = new LibraryEditorWindow(ctx_, parent);
+    w.fColorRangeViewer = new ColorRangeViewer(ctx_, parent);
+    w.Fdownloader = new DownloaderWindow(ctx_, parent);
+    w.funzipper = new ExtractWindow(ctx_, parent);
+    w.fMatchQuality = new MatchQualityWindow(ctx_, parent);
 }
 
 // Each window asks for what lies beyond it by a signal; the shell answers it here. A receiver's
 // error is shown by the general error handler.
 void Program::connectWindows()
 {
-    const AppWindows& w = ctx_.windows;
+    const AppWindows& w = windows_;
     MainWindow* main = main_.get();
     NewProjectWizard* wizard = w.fnewprojectADV;
     QObject::connect(main, &MainWindow::newMosaicRequested, wizard, &NewProjectWizard::showWizard);
@@ -119,6 +121,14 @@ void Program::connectWindows()
     QObject::connect(this, &Program::defaultPictureChosen, wizard, [this, wizard](const QByteArray& picture) {
         runCommand(ctx_.messages, [&] { wizard->LoadMainImageFromStream(picture); });
     });
+    // A picture dropped on the main window becomes the wizard's main picture.
+    QObject::connect(main, &MainWindow::pictureDropped, wizard, [this, wizard](const QString& file) {
+        runCommand(ctx_.messages, [&] { wizard->LoadMainImageFromFile(file); });
+    });
+    // An opened project is drawn with the "Monitor" in front, whose bar shows the drawing.
+    OverviewWindow* overview = w.foverview;
+    QObject::connect(main, &MainWindow::projectOpening, overview, &OverviewWindow::showWithProject);
+    main->setOpeningProgressBar(overview->Overview_pbar1);
 
     TilePickerWindow* picker = w.fCellEditor;
     QObject::connect(main, &MainWindow::pickPressed, picker,
@@ -179,7 +189,7 @@ void Program::runFirstShow()
     firstShowStarted_ = true;
 
     // 5: the embedded patterns and default library, unpacked where missing.
-    ExtractWindow* unzipper = ctx_.windows.funzipper;
+    ExtractWindow* unzipper = windows_.funzipper;
     runCommand(ctx_.messages, [&] {
         const auto hide = qScopeGuard([unzipper] { if (unzipper) unzipper->hide(); });
         ExtractionDisplay quiet;
@@ -188,11 +198,11 @@ void Program::runFirstShow()
     });
 
     // 6: the start screen in front, painted before the next steps.
-    if (ctx_.windows.fstartscreen) ctx_.windows.fstartscreen->showInFront();
+    if (windows_.fstartscreen) windows_.fstartscreen->showInFront();
     WindowProgress::processEventsOnce();
 
     // 7: the wizard's lists; this selects a library and a pattern, which opening a project replaces.
-    if (NewProjectWizard* wizard = ctx_.windows.fnewprojectADV)
+    if (NewProjectWizard* wizard = windows_.fnewprojectADV)
         runCommand(ctx_.messages, [wizard] {
             if (!wizard->listsFilled()) wizard->InitWizardLists();
         });

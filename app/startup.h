@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app_context.h"
+#include "app/app_windows.h"
 #include "content/first_run.h"
 
 #include <QObject>
@@ -35,6 +36,8 @@ public:
 
     AppContext& context() { return ctx_; }
     MainWindow& mainWindow() { return *main_; }
+    // Every window of the run; only the shell and the tests that stand in for the user hold them.
+    const AppWindows& windows() const { return windows_; }
 
     // Start-up steps 5 to 9, run once when the main window is first shown (queued after the show):
     // InstallFirstRunContent through the "Package Extract" window, the start screen in front,
@@ -61,6 +64,7 @@ private:
 
     AppContext ctx_;
     std::unique_ptr<MainWindow> main_;
+    AppWindows windows_;
     StartupOptions options_;
     bool firstShowStarted_ = false;
     bool firstShowDone_ = false;

@@ -1,7 +1,7 @@
 #include "app/tile_pen_window.h"
 
 #include "app/cell_editing.h"
-#include "app/main_window.h"
+#include "app/command_host.h"
 #include "app/window_placement.h"
 #include "core/tile_picker.h"
 #include "core/tile_thumbnails.h"
@@ -25,7 +25,6 @@ TilePenWindow::TilePenWindow(AppContext& ctx, CellEditing& editing, QWidget* par
 {
     setObjectName(QStringLiteral("ftilepen"));
     setWindowTitle(kCaption);
-    ctx_.windows.ftilepen = this;
 
     ListView1 = new QListWidget;
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -48,8 +47,8 @@ TilePenWindow::TilePenWindow(AppContext& ctx, CellEditing& editing, QWidget* par
     connect(ButtonClose, &QPushButton::clicked, this, &QWidget::hide);
     editing_.addShortcutsTo(this);
 
-    if (auto* main = ctx_.windows.Form1) {
-        main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btPen"), QStringLiteral("Pen"), [this] { pen(); },
+    if (CommandHost* host = ctx_.commandHost) {
+        host->addPageCommand(CommandHost::kPageEdit, QStringLiteral("btPen"), QStringLiteral("Pen"), [this] { pen(); },
                              CommandGate::Rendered);
     }
 }
@@ -140,4 +139,11 @@ void TilePenWindow::hideEvent(QHideEvent* event)
     if (event->spontaneous()) return;
     endStroke();
     emit penModeChanged(false);
+}
+
+void TilePenWindow::prepareForPictures()
+{
+    if (!ctx_.state.mproject->Rendered) return;
+    FillTilePenList();
+    if (ctx_.state.mtilelib->Count > 12) chooseTile(12);
 }

@@ -18,7 +18,7 @@ class TilePenWindow : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Tile Pen");
 
-    // A tool window in front of the main window `parent`; sets ctx.windows.ftilepen, adds "Pen" to
+    // A tool window in front of the main window `parent`; adds "Pen" to
     // the main window's "Edit" page; the shell hands it the presses on the mosaic in pen mode.
     TilePenWindow(AppContext& ctx, CellEditing& editing, QWidget* parent);
 
@@ -29,6 +29,9 @@ public:
     void FillTilePenList();
     // Chooses the entry's tile for the pen and shows its card.
     void chooseTile(int index);
+    // For pictures of the window: the list filled and a tile chosen, nothing edited. Nothing before
+    // a mosaic exists.
+    void prepareForPictures();
     // A press on the mosaic at picture coordinates in pen mode: the pen's tile into the cell
     // there; a press that hits no cell changes nothing. It starts a stroke: dragging on with the
     // button held paints every cell passed over, and the stroke is one undo step.

@@ -1,9 +1,10 @@
 #include "app/tile_picker_window.h"
 
 #include "app/cell_editing.h"
-#include "app/main_window.h"
+#include "app/command_host.h"
 #include "app/window_placement.h"
 #include "core/candidates.h"
+#include "core/cell_edit.h"
 #include "core/tile_picker.h"
 
 #include <QGroupBox>
@@ -62,7 +63,6 @@ TilePickerWindow::TilePickerWindow(AppContext& ctx, CellEditing& editing, QWidge
 {
     setObjectName(QStringLiteral("fCellEditor"));
     setWindowTitle(kCaption);
-    ctx_.windows.fCellEditor = this;
 
     Image1 = new PictureView(PictureView::Display::Fitted);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -112,8 +112,8 @@ TilePickerWindow::TilePickerWindow(AppContext& ctx, CellEditing& editing, QWidge
             [this](QPointF p) { runCommand(ctx_.messages, [&] { pressStrip(p); }); });
     editing_.addShortcutsTo(this);
 
-    if (auto* main = ctx_.windows.Form1) {
-        main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btSelect"), QStringLiteral("Select"),
+    if (CommandHost* host = ctx_.commandHost) {
+        host->addPageCommand(CommandHost::kPageEdit, QStringLiteral("btSelect"), QStringLiteral("Select"),
                              [this] { select(); }, CommandGate::Rendered);
     }
     // A new or opened mosaic has other cells: the picked one is forgotten.
@@ -210,4 +210,16 @@ void TilePickerWindow::hideEvent(QHideEvent* event)
     if (event->spontaneous()) return;
     emit pickModeChanged(false);
     emit pickedCellOutlined({});
+}
+
+void TilePickerWindow::prepareForPictures()
+{
+    const TMosaicProject& project = *ctx_.state.mproject;
+    if (!project.Rendered) return;
+    const QPoint middle = project.cfg.ProjectPatternType == kLayoutGrid
+                              ? QPoint(project.cfg.Hcc / 2, project.cfg.Vcc / 2)
+                              : QPoint(project.cfg.AddonTilesCount / 2, -1);
+    if (!isCellInUse(project, middle)) return;
+    pickerReady = true;
+    OpenTilePicker(middle);
 }

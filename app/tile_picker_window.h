@@ -22,7 +22,7 @@ class TilePickerWindow : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Tile Picker");
 
-    // A tool window in front of the main window `parent`; sets ctx.windows.fCellEditor, adds
+    // A tool window in front of the main window `parent`; adds
     // "Select" to the main window's "Edit" page; the shell hands it the presses on the mosaic in pick mode.
     TilePickerWindow(AppContext& ctx, CellEditing& editing, QWidget* parent);
 
@@ -44,6 +44,9 @@ public:
     // A press on the strip at x: the candidate there goes into the cell as one undo step and the
     // cell is repainted; past the last card nothing happens.
     void pressStrip(QPointF position);
+    // For pictures of the window: the picker on a cell in the middle of the mosaic, nothing edited.
+    // Nothing before a mosaic exists or when that cell is empty.
+    void prepareForPictures();
 
     QPoint PickerCell{-1, -1};
     bool pickerReady = false;

@@ -1,28 +1,23 @@
-// The wizard's "Cap Lib" page: the libraries of the program's and the user's folders, the tile
-// count and preview of the chosen one, and the colour range comparison.
-#include "app/new_project_wizard.h"
+#include "app/wizard_cap_lib_page.h"
 
+#include "app/library_lists.h"
 #include "app/wizard_controls.h"
+#include "core/picture_files.h"
+#include "tilelib/tile_library.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
-QWidget* NewProjectWizard::buildCapLibPage()
+CapLibPage::CapLibPage(QWidget* parent) : QWidget(parent)
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabCapLib"));
-    auto* grid = new QGridLayout(page);
+    setObjectName(QStringLiteral("TabCapLib"));
+    auto* grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
 
     lb_imgliblist = new QListWidget;
     lb_imgliblist->setObjectName(QStringLiteral("lb_imgliblist"));
-    // The folders beside the names, index for index; never shown.
-    lb_imgliblist_fullname = new QListWidget(page);
-    lb_imgliblist_fullname->setObjectName(QStringLiteral("lb_imgliblist_fullname"));
-    lb_imgliblist_fullname->hide();
-
     Lb_tileLibCount = namedLabel("Lb_tileLibCount", QStringLiteral("Tile Count: "));
     Img_imglibpreview = new PictureView(PictureView::Display::Fitted);
     Img_imglibpreview->setObjectName(QStringLiteral("Img_imglibpreview"));
@@ -35,6 +30,16 @@ QWidget* NewProjectWizard::buildCapLibPage()
     grid->addWidget(bt_checkColorRange, 2, 1);
     grid->setColumnStretch(0, 1);
 
-    connect(bt_checkColorRange, &QPushButton::clicked, this, [this] { guarded([this] { showColorRange(); }); });
-    return page;
+    connect(bt_checkColorRange, &QPushButton::clicked, this, &CapLibPage::colorRangeRequested);
+}
+
+QString CapLibPage::libraryFolder(int row) const
+{
+    return PathAt(lb_imgliblist, row);
+}
+
+void CapLibPage::showLibrary(const QString& folder)
+{
+    Lb_tileLibCount->setText(QStringLiteral("Tile Count: ") + QString::number(ReadTileLibCount(TileLibFileName(folder))));
+    Img_imglibpreview->setBitmap(LoadPicture(TileLibPreviewName(folder)));
 }

@@ -1,9 +1,8 @@
-// The wizard's "Cell Preview" page: the laid-out cells in their sampled colours, drawn here or at
-// full size on the main window, the colour range comparison, and a press that splits a cell.
-#include "app/new_project_wizard.h"
+#include "app/wizard_cell_preview_page.h"
 
 #include "app/wizard_controls.h"
 #include "core/render_view.h"
+#include "imaging/crop_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,11 +11,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-QWidget* NewProjectWizard::buildCellPreviewPage()
+CellPreviewPage::CellPreviewPage(const AppContext& ctx, QWidget* parent)
+    : QWidget(parent),
+      Image_CellPreview(new PictureView(PictureView::Display::Zoomed)),
+      ctx_(ctx),
+      planTarget_(*Image_CellPreview)
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabCellPreview"));
-    auto* column = new QVBoxLayout(page);
+    setObjectName(QStringLiteral("TabCellPreview"));
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
 
@@ -52,20 +54,23 @@ QWidget* NewProjectWizard::buildCellPreviewPage()
     column->addWidget(ScrollBox_cellpreview, 0, Qt::AlignLeft | Qt::AlignTop);
     column->addStretch(1);
 
-    connect(bt_cellPreview, &QPushButton::clicked, this, [this] { guarded([this] { RunCellPreview(0); }); });
-    connect(bt_fullSize, &QPushButton::clicked, this, [this] { guarded([this] { RunCellPreview(1); }); });
-    connect(bt_colorRange, &QPushButton::clicked, this, [this] { guarded([this] { showColorRange(); }); });
-    connect(bt_cellpreview_QS, &QPushButton::clicked, this, [this] { guarded([this] { quickSave(); }); });
-    connect(bt_cellpreview_QL, &QPushButton::clicked, this, [this] { guarded([this] { ctx_.document.whenSafe([this] { quickLoad(); }); }); });
+    connect(bt_cellPreview, &QPushButton::clicked, this, &CellPreviewPage::previewRequested);
+    connect(bt_fullSize, &QPushButton::clicked, this, &CellPreviewPage::fullSizeRequested);
+    connect(bt_colorRange, &QPushButton::clicked, this, &CellPreviewPage::colorRangeRequested);
+    connect(bt_cellpreview_QS, &QPushButton::clicked, this, &CellPreviewPage::quickSaveRequested);
+    connect(bt_cellpreview_QL, &QPushButton::clicked, this, &CellPreviewPage::quickLoadRequested);
     connect(Image_CellPreview, &PictureView::pressed, this,
-            [this](QPointF p) { guarded([this, p] { onCellPreviewPressed(p); }); });
-    return page;
+            [this] { runCommand(ctx_.messages, [this] { redrawPlan(); }); });
 }
 
-void NewProjectWizard::onCellPreviewPressed(QPointF)
+QSize CellPreviewPage::planArea(float scale) const
+{
+    return QSize(int(ScrollBox_cellpreview->width() * scale), int(ScrollBox_cellpreview->height() * scale));
+}
+
+void CellPreviewPage::redrawPlan()
 {
     // Cells are not split by a press: the plan is only drawn again.
-    TMosaicProject& project = *ctx_.state.mproject;
     NullProgress none;
-    RenderView(renderContextOf(ctx_), CellPreviewDrawMode, cellPreviewTarget_, project.cfg.CellPlanScale, none);
+    RenderView(renderContextOf(ctx_), CellPreviewDrawMode, planTarget_, ctx_.state.mproject->cfg.CellPlanScale, none);
 }

@@ -1,5 +1,7 @@
 #include "app/wizard_controls.h"
 
+#include "app/named_control.h"
+
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -7,16 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-
-namespace {
-
-template <typename Control> Control* named(Control* control, const char* name)
-{
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
-} // namespace
 
 QPushButton* namedButton(const char* name, const QString& caption) { return named(new QPushButton(caption), name); }
 

@@ -1,12 +1,18 @@
 // The wizard's processing sequences: the cell preview, the search, the rendering of the photo
-// mosaic on the main window, " Create Mosaic >>>", and the colour range comparison. Each reads
-// the controls into a CreationInput and runs the core's sequence of the same name, the one
-// corvane-cli runs, then shows the stage times.
+// mosaic on the main window, " Create Mosaic >>>", the colour range comparison and the quick save
+// and load. Each reads the pages into a CreationInput and runs the core's sequence of the same
+// name, the one corvane-cli runs, then shows the stage times.
 #include "app/new_project_wizard.h"
 
+#include "app/wizard_cell_preview_page.h"
+#include "app/wizard_crop_page.h"
+#include "app/wizard_priority_page.h"
+#include "app/wizard_render_page.h"
 #include "base/errors.h"
-#include "core/render_view.h"
 #include "core/color_range_chart.h"
+#include "core/project_files.h"
+#include "core/render_view.h"
+#include "imaging/crop_frame.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,6 +27,7 @@ QString milliseconds(qint64 ms) { return QString::number(ms); }
 void NewProjectWizard::RunCellPreview(int mode)
 {
     CommandLock::Hold hold(ctx_.commands);
+    QLabel* Label_timecost1 = cellPreviewPage_->Label_timecost1;
     Label_timecost1->clear();
     const CreationInput input = creationInput();
     CreationTimes times;
@@ -30,17 +37,18 @@ void NewProjectWizard::RunCellPreview(int mode)
     qCDebug(lcWizard) << "MakeFullSize";
     qCDebug(lcWizard) << "NPA_ReadColor2 done";
     showSizeTexts();
-    Image_maincropPV->setBitmap(ctx_.state.mi_crop);
+    cropPage_->showCut(ctx_.state.mi_crop);
     Label_timecost1->setText(QStringLiteral("Cell") + milliseconds(times.cellLayout) + QStringLiteral(" ReadC2-") +
                              milliseconds(times.cellColors));
 
     RenderStopwatch.start();
-    WindowProgress progress(pbar2);
+    WindowProgress progress(cellPreviewPage_->pbar2);
     const TprojectCFG& cfg = ctx_.state.mproject->cfg;
+    const int drawMode = cellPreviewPage_->CellPreviewDrawMode;
     if (mode == 0)
-        RenderView(renderContextOf(ctx_), CellPreviewDrawMode, cellPreviewTarget_, cfg.CellPlanScale, progress);
+        RenderView(renderContextOf(ctx_), drawMode, cellPreviewPage_->planTarget(), cfg.CellPlanScale, progress);
     else if (mode == 1)
-        RenderView(renderContextOf(ctx_), CellPreviewDrawMode, mainPicture(), cfg.PreviewScale, progress);
+        RenderView(renderContextOf(ctx_), drawMode, mainPicture(), cfg.PreviewScale, progress);
     qCDebug(lcWizard) << "NPA_Drawed";
     Label_timecost1->setText(Label_timecost1->text() + QStringLiteral("  Draw") + milliseconds(RenderStopwatch.elapsed()));
     RenderStopwatch.invalidate();
@@ -50,9 +58,10 @@ void NewProjectWizard::PrepareAndSearch()
 {
     CommandLock::Hold hold(ctx_.commands);
     CreationTimes times;
-    WindowProgress progress(pbar1);
+    WindowProgress progress(renderPage_->pbar1);
     ::PrepareAndSearch(ctx_.state, creationInput(), progress, times).applyTo(ctx_.state);
-    Image_maincropPV->setBitmap(ctx_.state.mi_crop);
+    cropPage_->showCut(ctx_.state.mi_crop);
+    QLabel* Label_timecost2 = renderPage_->Label_timecost2;
     Label_timecost2->setText(Label_timecost2->text() + QStringLiteral("ReadColor") + milliseconds(times.readColors) +
                              QStringLiteral("  Render") + milliseconds(times.search));
 }
@@ -65,7 +74,8 @@ void NewProjectWizard::RenderProject(QProgressBar* pbar)
     ::RenderProject(ctx_.state, creationInput(), mainPicture(), progress, times);
     ctx_.document.mosaicMade();
     showSizeTexts();
-    Image_maincropPV->setBitmap(ctx_.state.mi_crop);
+    cropPage_->showCut(ctx_.state.mi_crop);
+    QLabel* Label_timecost2 = renderPage_->Label_timecost2;
     Label_timecost2->setText(Label_timecost2->text() + QStringLiteral("ReadColor") + milliseconds(times.readColors) +
                              QStringLiteral("  Render") + milliseconds(times.search));
 }
@@ -75,15 +85,17 @@ void NewProjectWizard::createMosaic()
     // The lock disables " Create Mosaic >>>" (and the other project commands) until the end, so
     // the events processed while drawing cannot start a second creation.
     CommandLock::Hold hold(ctx_.commands);
+    QLabel* Label_timecost1 = cellPreviewPage_->Label_timecost1;
+    QLabel* Label_timecost2 = renderPage_->Label_timecost2;
     Label_timecost2->clear();
     const bool layOutAgain = ctx_.state.mproject->SizeChanged;
     const CreationInput input = creationInput();
-    WindowProgress progress(pbar1);
+    WindowProgress progress(renderPage_->pbar1);
     const CreationTimes times = CreateMosaic(ctx_.state, input, mainPicture(), progress);
     ctx_.document.mosaicMade();
 
     showSizeTexts();
-    Image_maincropPV->setBitmap(ctx_.state.mi_crop);
+    cropPage_->showCut(ctx_.state.mi_crop);
     if (layOutAgain)
         Label_timecost1->setText(QStringLiteral("Cell") + milliseconds(times.cellLayout) + QStringLiteral(" ReadC2-") +
                                  milliseconds(times.cellColors) + QStringLiteral("  Draw0"));
@@ -103,21 +115,31 @@ void NewProjectWizard::createMosaic()
 
 void NewProjectWizard::showColorRange()
 {
-    TColorRangeHist hist;
-    auto chart = [&hist](int kind) {
-        QImage bmp;
-        DrawColorRangeChart(bmp, hist, kind);
-        return bmp;
+    emit colorRangeReady(DrawColorRangeCharts(*ctx_.state.mproject, *ctx_.state.mtilelib));
+}
+
+void NewProjectWizard::quickSave()
+{
+    SaveProjectFile(joinPath(ctx_.state.paths.UserPath, kQuickSaveFileName), *ctx_.state.mproject,
+                    ctx_.state.RenderOption);
+}
+
+void NewProjectWizard::quickLoad()
+{
+    CoreState& st = ctx_.state;
+    // The cells name tiles of the library loaded now: a quick-save made with a larger one is refused.
+    LoadProjectFile(joinPath(st.paths.UserPath, kQuickSaveFileName), *st.mproject, st.RenderOption,
+                    st.mtilelib->Count);
+    // Each map is fitted into its area, then shown at the size it was drawn.
+    auto drawFitted = [this](PictureViewTarget& target, int drawMode) {
+        NullProgress none;
+        target.resize(kCropViewWidth, kCropViewHeight);
+        RenderToImage(renderContextOf(ctx_), drawMode, target, none);
+        target.resize(target.bitmap().width(), target.bitmap().height());
     };
-    ColorRangeCharts charts;
-    // The project's colours only while its cells match its size.
-    if (!ctx_.state.mproject->SizeChanged) {
-        BuildCellColorRange(hist, *ctx_.state.mproject);
-        charts.projectBands = chart(kChartValueBands);
-        charts.projectWheel = chart(kChartHueWheel);
-    }
-    BuildLibColorRange(hist, *ctx_.state.mtilelib);
-    charts.libraryBands = chart(kChartValueBands);
-    charts.libraryWheel = chart(kChartHueWheel);
-    emit colorRangeReady(charts);
+    drawFitted(cellPreviewPage_->planTarget(), cellPreviewPage_->CellPreviewDrawMode);
+    drawFitted(priorityPage_->mapTarget(), kDrawPriorityNumber);
+    // The cells came from the quick-save file, which still holds them: nothing is unsaved, and
+    // the mosaic has no project folder.
+    ctx_.document.projectOpened(QString());
 }

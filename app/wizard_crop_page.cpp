@@ -1,9 +1,8 @@
-// The wizard's "Mainimage Crop" page: the picture fitted into the crop view, the frame whose aspect
-// always equals the mosaic's, its corner and frame dragging, and the cut into mi_crop. The
-// arithmetic is core/crop_frame.h; this file holds the pointer states and the overlays.
-#include "app/new_project_wizard.h"
+#include "app/wizard_crop_page.h"
 
 #include "app/wizard_controls.h"
+#include "core/mosaic_project.h"
+#include "imaging/bitmap_ops.h"
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -11,11 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QWidget* NewProjectWizard::buildCropPage()
+CropPage::CropPage(const AppContext& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx)
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabMainimageCrop"));
-    auto* column = new QVBoxLayout(page);
+    setObjectName(QStringLiteral("TabMainimageCrop"));
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(4);
 
@@ -56,38 +54,72 @@ QWidget* NewProjectWizard::buildCropPage()
     Image_maincropPV->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image_maincropPV->setGeometry(kCropViewWidth - 121, kCropViewHeight - 113, 121, 113);
 
-    connect(bt_loadPicture, &QPushButton::clicked, this, [this] { guarded([this] { pickMainImage(); }); });
+    connect(bt_loadPicture, &QPushButton::clicked, this, &CropPage::loadPictureRequested);
+    connect(bt_cropPreview, &QPushButton::clicked, this, &CropPage::previewRequested);
+    connect(sb_SrcColorEnhance, &QDoubleSpinBox::valueChanged, this, &CropPage::enhanceChanged);
     connect(bt_autoCrop, &QPushButton::clicked, this, [this] {
         AutoCropRect();
         ShowCropFrame();
     });
-    connect(Img_maincrop, &CropView::pointerPressed, this, &NewProjectWizard::onCropPressed);
-    connect(Img_maincrop, &CropView::pointerMoved, this, &NewProjectWizard::onCropMoved);
-    connect(Img_maincrop, &CropView::pointerReleased, this, &NewProjectWizard::onCropReleased);
-    return page;
+    connect(Img_maincrop, &CropView::pointerPressed, this, &CropPage::onCropPressed);
+    connect(Img_maincrop, &CropView::pointerMoved, this, &CropPage::onCropMoved);
+    connect(Img_maincrop, &CropView::pointerReleased, this, &CropPage::onCropReleased);
 }
 
-QSizeF NewProjectWizard::fittedPictureSize() const
+QImage CropPage::setPicture(const QImage& picture)
 {
-    const QImage& zoom = mi_Zoom;
-    const double s = ctx_.mainformScreenScale > 0 ? ctx_.mainformScreenScale : 1.0;
-    return QSizeF(zoom.width() / s, zoom.height() / s);
+    const float s = ctx_.mainformScreenScale;
+    if (!mi_Zoom.isNull()) mi_Zoom.fill(Qt::white);
+    FitBitmap(picture, mi_Zoom, int(Img_maincrop->width() * s), int(Img_maincrop->height() * s));
+    QImage shown = mi_Zoom;
+    shown.setDevicePixelRatio(s);
+    Img_maincrop->setPicture(shown);
+    lb_miSize->setText(QStringLiteral("File Size %1x%2 pixels").arg(picture.width()).arg(picture.height()));
+    return shown;
 }
 
-void NewProjectWizard::setCropRect(const TRectF& r)
+QSizeF CropPage::fittedPictureSize() const
+{
+    const double s = ctx_.mainformScreenScale > 0 ? ctx_.mainformScreenScale : 1.0;
+    return QSizeF(mi_Zoom.width() / s, mi_Zoom.height() / s);
+}
+
+std::optional<TRectF> CropPage::cropInPicture(int pictureWidth) const
+{
+    const QSizeF fitted = fittedPictureSize();
+    if (fitted.width() <= 0) return std::nullopt;
+    return CropRectInPicture(CropRect, pictureWidth, float(fitted.width()));
+}
+
+void CropPage::showMosaicSize(const QString& text)
+{
+    lb_mosaicSize->setText(text);
+}
+
+void CropPage::showCut(const QImage& cut)
+{
+    Image_maincropPV->setBitmap(cut);
+}
+
+float CropPage::enhance() const
+{
+    return float(sb_SrcColorEnhance->value());
+}
+
+void CropPage::setCropRect(const TRectF& r)
 {
     CropRect = r;
     CropCorners = ::CropCorners(r);
 }
 
-void NewProjectWizard::AutoCropRect()
+void CropPage::AutoCropRect()
 {
     const QSizeF fitted = fittedPictureSize();
     const TprojectCFG& cfg = ctx_.state.mproject->cfg;
     setCropRect(::AutoCropRect(float(fitted.width()), float(fitted.height()), cfg.WidthPx, cfg.HeightPx));
 }
 
-void NewProjectWizard::ShowCropFrame()
+void CropPage::ShowCropFrame()
 {
     if (mi_Zoom.isNull()) return;
     CropView::Overlay overlay;
@@ -98,20 +130,9 @@ void NewProjectWizard::ShowCropFrame()
     Img_maincrop->setOverlay(overlay);
 }
 
-void NewProjectWizard::MakeFullSize()
-{
-    CoreState& st = ctx_.state;
-    if (st.mi_org.isNull()) return;
-    const TprojectCFG& cfg = st.mproject->cfg;
-    const TRectF source = CropRectInPicture(CropRect, st.mi_org.width(), float(fittedPictureSize().width()));
-    const double scale = ::MakeFullSize(st.mi_org, source, cfg.WidthPx, cfg.HeightPx, st.mi_crop);
-    if (scale >= 0) st.mi_cropScale = scale;
-    Image_maincropPV->setBitmap(st.mi_crop);
-}
-
 // ---- pointer on the crop picture ----
 
-void NewProjectWizard::onCropPressed(QPointF position)
+void CropPage::onCropPressed(QPointF position)
 {
     cornerDrag_ = frameDrag_ = false;
     const TPointF p{float(position.x()), float(position.y())};
@@ -125,7 +146,7 @@ void NewProjectWizard::onCropPressed(QPointF position)
     }
 }
 
-void NewProjectWizard::onCropMoved(QPointF position)
+void CropPage::onCropMoved(QPointF position)
 {
     const TPointF p{float(position.x()), float(position.y())};
     const QSizeF fitted = fittedPictureSize();
@@ -140,7 +161,7 @@ void NewProjectWizard::onCropMoved(QPointF position)
     ShowCropFrame();
 }
 
-void NewProjectWizard::onCropReleased()
+void CropPage::onCropReleased()
 {
     cornerDrag_ = frameDrag_ = false;
 }

@@ -1,26 +1,17 @@
-// The wizard's "Main Image" page: the welcome text, the loaded picture and the button that picks
-// another one; and loading the main picture, which the crop page then frames.
-#include "app/new_project_wizard.h"
+#include "app/wizard_main_image_page.h"
 
 #include "app/wizard_controls.h"
-#include "base/errors.h"
-#include "core/picture_files.h"
-#include "imaging/bitmap_ops.h"
 
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cmath>
 
-QWidget* NewProjectWizard::buildMainImagePage()
+MainImagePage::MainImagePage(QWidget* parent) : QWidget(parent)
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabMainImage"));
-    auto* row = new QHBoxLayout(page);
+    setObjectName(QStringLiteral("TabMainImage"));
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
 
     auto* panel = new QFrame;
@@ -57,46 +48,7 @@ QWidget* NewProjectWizard::buildMainImagePage()
     right->addStretch(1);
     row->addLayout(right);
 
-    connect(bt_pickImage, &QPushButton::clicked, this, [this] { guarded([this] { pickMainImage(); }); });
+    connect(bt_pickImage, &QPushButton::clicked, this, &MainImagePage::pickRequested);
     // The welcome text invites a click on the photo itself.
-    connect(npa_mainimageOV, &PictureView::pressed, this, [this] { guarded([this] { pickMainImage(); }); });
-    return page;
-}
-
-void NewProjectWizard::pickMainImage()
-{
-    const QString file = ctx_.files.openFile(this, QStringLiteral("Open"), QString(), kOpenFilter);
-    if (!file.isEmpty()) LoadMainImageFromFile(file);
-}
-
-void NewProjectWizard::LoadMainImageFromFile(const QString& path)
-{
-    if (!QFileInfo(path).isFile()) return;
-    // Decoded before anything changes: an unreadable file leaves the picture and frame as they were.
-    ctx_.state.mi_org = LoadPicture(path);
-    showMainPicture();
-}
-
-void NewProjectWizard::LoadMainImageFromStream(const QByteArray& bytes)
-{
-    if (bytes.isEmpty()) return;
-    QImage picture;
-    if (!picture.loadFromData(bytes)) throw CorvaneError(QStringLiteral("the embedded picture cannot be decoded"));
-    ctx_.state.mi_org = picture;
-    showMainPicture();
-}
-
-void NewProjectWizard::showMainPicture()
-{
-    CoreState& st = ctx_.state;
-    const float s = ctx_.mainformScreenScale;
-    if (!mi_Zoom.isNull()) mi_Zoom.fill(Qt::white);
-    FitBitmap(st.mi_org, mi_Zoom, int(Img_maincrop->width() * s), int(Img_maincrop->height() * s));
-    QImage shown = mi_Zoom;
-    shown.setDevicePixelRatio(s);
-    Img_maincrop->setPicture(shown);
-    npa_mainimageOV->setBitmap(shown);
-    lb_miSize->setText(QStringLiteral("File Size %1x%2 pixels").arg(st.mi_org.width()).arg(st.mi_org.height()));
-    AutoCropRect();
-    ShowCropFrame();
+    connect(npa_mainimageOV, &PictureView::pressed, this, &MainImagePage::pickRequested);
 }

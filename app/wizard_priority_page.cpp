@@ -1,11 +1,8 @@
-// The wizard's "Priority" page, which the layout hides: fill priorities painted into cells with
-// four level buttons, the priority map as numbers or shading, and the quick save and load of the
-// whole project to "TempMosaic.Prj" in the user's folder.
-#include "app/new_project_wizard.h"
+#include "app/wizard_priority_page.h"
 
 #include "app/wizard_controls.h"
-#include "core/project_files.h"
 #include "core/render_view.h"
+#include "imaging/crop_frame.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -16,15 +13,18 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-QWidget* NewProjectWizard::buildPriorityPage()
+PriorityPage::PriorityPage(const AppContext& ctx, QWidget* parent)
+    : QWidget(parent),
+      Image_Priority(new PictureView(PictureView::Display::Zoomed)),
+      ctx_(ctx),
+      mapTarget_(*Image_Priority)
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabPriority"));
-    auto* column = new QVBoxLayout(page);
+    setObjectName(QStringLiteral("TabPriority"));
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
 
     auto* bar = new QHBoxLayout;
-    priorityLevels = new QButtonGroup(page);
+    priorityLevels = new QButtonGroup(this);
     priorityLevels->setExclusive(true);
     const QStringList captions = {QStringLiteral("Lv0 High"), QStringLiteral("Lv1 Normal"), QStringLiteral("Lv2 Low"),
                                   QStringLiteral("Do Not Fill Me!")};
@@ -58,28 +58,28 @@ QWidget* NewProjectWizard::buildPriorityPage()
 
     connect(rb_showNumber, &QRadioButton::toggled, this, [this](bool checked) {
         PriorityDrawMode = checked ? kDrawPriorityNumber : kDrawPriorityShade;
-        guarded([this] { redrawPriorityMap(); });
+        runCommand(ctx_.messages, [this] { redrawPriorityMap(); });
     });
-    connect(bt_priorityReset, &QPushButton::clicked, this, [this] { guarded([this] { redrawPriorityMap(); }); });
+    connect(bt_priorityReset, &QPushButton::clicked, this,
+            [this] { runCommand(ctx_.messages, [this] { redrawPriorityMap(); }); });
     connect(Image_Priority, &PictureView::pressed, this, [this](QPointF p) { onPriorityPressed(p); });
-    connect(bt_quickSave, &QPushButton::clicked, this, [this] { guarded([this] { quickSave(); }); });
-    connect(bt_quickLoad, &QPushButton::clicked, this, [this] { guarded([this] { ctx_.document.whenSafe([this] { quickLoad(); }); }); });
-    return page;
+    connect(bt_quickSave, &QPushButton::clicked, this, &PriorityPage::quickSaveRequested);
+    connect(bt_quickLoad, &QPushButton::clicked, this, &PriorityPage::quickLoadRequested);
 }
 
-int NewProjectWizard::selectedPriorityLevel() const
+int PriorityPage::selectedPriorityLevel() const
 {
     return std::max(0, priorityLevels->checkedId());
 }
 
-void NewProjectWizard::redrawPriorityMap()
+void PriorityPage::redrawPriorityMap()
 {
     NullProgress none;
-    RenderView(renderContextOf(ctx_), PriorityDrawMode, priorityTarget_, ctx_.state.mproject->cfg.CellPlanScale,
+    RenderView(renderContextOf(ctx_), PriorityDrawMode, mapTarget_, ctx_.state.mproject->cfg.CellPlanScale,
                none);
 }
 
-void NewProjectWizard::onPriorityPressed(QPointF position)
+void PriorityPage::onPriorityPressed(QPointF position)
 {
     // The level goes into the cell; the map shows it at the next redraw.
     TMosaicProject& project = *ctx_.state.mproject;
@@ -91,28 +91,4 @@ void NewProjectWizard::onPriorityPressed(QPointF position)
     }
     const int addon = project.Cell_GetAddonIdByMouse(float(position.x()), float(position.y()), scale);
     if (addon >= 0) project.addon(addon).PriLevel = selectedPriorityLevel();
-}
-
-void NewProjectWizard::quickSave()
-{
-    SaveProjectFile(joinPath(ctx_.state.paths.UserPath, kQuickSaveFileName), *ctx_.state.mproject,
-                    ctx_.state.RenderOption);
-}
-
-void NewProjectWizard::quickLoad()
-{
-    CoreState& st = ctx_.state;
-    LoadProjectFile(joinPath(st.paths.UserPath, kQuickSaveFileName), *st.mproject, st.RenderOption);
-    // Each map is fitted into its area, then shown at the size it was drawn.
-    auto drawFitted = [this](PictureViewTarget& target, int drawMode) {
-        NullProgress none;
-        target.resize(kCropViewWidth, kCropViewHeight);
-        RenderToImage(renderContextOf(ctx_), drawMode, target, none);
-        target.resize(target.bitmap().width(), target.bitmap().height());
-    };
-    drawFitted(cellPreviewTarget_, CellPreviewDrawMode);
-    drawFitted(priorityTarget_, kDrawPriorityNumber);
-    // The cells came from the quick-save file, which still holds them: nothing is unsaved, and
-    // the mosaic has no project folder.
-    ctx_.document.projectOpened(QString());
 }

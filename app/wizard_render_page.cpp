@@ -1,7 +1,4 @@
-// The wizard's "Render Option" page: search order, dithering, repeat limits, colour matching, the
-// colour pull and blend of the tile photos, the background, how cells without a tile show, and
-// " Create Mosaic >>>" with its time label and progress bar.
-#include "app/new_project_wizard.h"
+#include "app/wizard_render_page.h"
 
 #include "app/value_track_bar.h"
 #include "app/wizard_controls.h"
@@ -69,12 +66,11 @@ void fillColourBox(QComboBox* box, TAlphaColor initial)
 
 } // namespace
 
-QWidget* NewProjectWizard::buildRenderPage()
+RenderPage::RenderPage(QWidget* parent) : QWidget(parent)
 {
     const RenderPageSettings defaults;
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabRenderOption"));
-    auto* grid = new QGridLayout(page);
+    setObjectName(QStringLiteral("TabRenderOption"));
+    auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 4);
     grid->setSpacing(4);
 
@@ -211,12 +207,12 @@ QWidget* NewProjectWizard::buildRenderPage()
             [this, twoDecimals](double v) { Lb_colorenhance->setText(twoDecimals(v)); });
     connect(tb_alphablend, &ValueTrackBar::valueMoved, lb_alphablend,
             [this, twoDecimals](double v) { lb_alphablend->setText(twoDecimals(v)); });
-    connect(ButtonStartMosaic, &QPushButton::clicked, this,
-            [this] { guarded([this] { ctx_.document.whenSafe([this] { createMosaic(); }); }); });
-    return page;
+    connect(colorpicker1, &QComboBox::currentIndexChanged, this,
+            [this] { emit groutColorChosen(colorpicker1->currentData().toUInt()); });
+    connect(ButtonStartMosaic, &QPushButton::clicked, this, &RenderPage::createRequested);
 }
 
-RenderPageSettings NewProjectWizard::readRenderPage() const
+RenderPageSettings RenderPage::read() const
 {
     RenderPageSettings p;
     p.scanline = rb_scanline->isChecked();

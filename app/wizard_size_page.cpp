@@ -1,11 +1,11 @@
-// The wizard's "Size and Pattern" page: a grid from a pattern or concentric circles, the cap
-// size, the unit and resolution, the preview canvas, and the size memo that SizeUpdate fills.
-#include "app/new_project_wizard.h"
+#include "app/wizard_size_page.h"
 
+#include "app/library_lists.h"
 #include "app/wizard_controls.h"
+#include "core/mosaic_creation.h"
 #include "core/mosaic_project.h"
+#include "patterns/tile_sample.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -32,11 +32,10 @@ QFormLayout* compactForm(QWidget* parent)
 
 } // namespace
 
-QWidget* NewProjectWizard::buildSizePage()
+SizePage::SizePage(QWidget* parent) : QWidget(parent)
 {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("TabSizePattern"));
-    auto* columns = new QHBoxLayout(page);
+    setObjectName(QStringLiteral("TabSizePattern"));
+    auto* columns = new QHBoxLayout(this);
     columns->setContentsMargins(4, 4, 4, 4);
 
     // ---- the layout: "Grid" from a pattern, or "Circles" ----
@@ -50,9 +49,6 @@ QWidget* NewProjectWizard::buildSizePage()
     auto* patternRow = new QHBoxLayout(patternGroup);
     lbPatterns = new QListWidget;
     lbPatterns->setObjectName(QStringLiteral("lbPatterns"));
-    lbPatterns_fullname = new QListWidget(page);
-    lbPatterns_fullname->setObjectName(QStringLiteral("lbPatterns_fullname"));
-    lbPatterns_fullname->hide();
     Img_patternov = new PictureView(PictureView::Display::Fitted);
     Img_patternov->setObjectName(QStringLiteral("Img_patternov"));
     Img_patternov->setFixedSize(120, 120);
@@ -148,5 +144,59 @@ QWidget* NewProjectWizard::buildSizePage()
     bt_updatePreview = namedButton("bt_updatePreview", QStringLiteral("Update Preview >>"));
     right->addWidget(bt_updatePreview);
     columns->addLayout(right, 1);
-    return page;
+
+    connect(TabPattern, &QTabWidget::currentChanged, this, &SizePage::sizeChanged);
+    for (QSpinBox* box : {sbhcc, sbvcc, sb_circleCount, sb_commonDivisor})
+        connect(box, &QSpinBox::valueChanged, this, &SizePage::sizeChanged);
+    for (QDoubleSpinBox* box : {SpinBox_horzGap, SpinBox_vertgap, sb_rstart, sb_rinc, sb_cellSpace, sb_rotateStart,
+                                sb_rotatestep, E_MosaicPPI})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &SizePage::sizeChanged);
+    connect(C_MosaicUnit, &QComboBox::currentIndexChanged, this, &SizePage::sizeChanged);
+    for (QRadioButton* rb : {rb_canvas4000, rb_canvas6000, rb_canvas8000})
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) emit sizeChanged();
+        });
+    connect(sbcellwd, &QDoubleSpinBox::valueChanged, this, &SizePage::capSizeChanged);
+    connect(lbPatterns, &QListWidget::currentRowChanged, this, &SizePage::patternChosen);
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &SizePage::circleShapeChosen);
+    connect(bt_updatePreview, &QPushButton::clicked, this, &SizePage::previewRequested);
+}
+
+void SizePage::readInto(SizeSettings& s) const
+{
+    s.circles = TabPattern->currentIndex() == 1;
+    s.capSize = float(sbcellwd->value());
+    s.gapW = float(SpinBox_horzGap->value());
+    s.gapH = float(SpinBox_vertgap->value());
+    s.hcc = float(sbhcc->value());
+    s.vcc = float(sbvcc->value());
+    s.circleCount = float(sb_circleCount->value());
+    s.rstart = float(sb_rstart->value());
+    s.rinc = float(sb_rinc->value());
+    s.cellSpace = float(sb_cellSpace->value());
+    s.commonDivisor = float(sb_commonDivisor->value());
+    s.rotateStartDeg = float(sb_rotateStart->value());
+    s.rotateStepDeg = float(sb_rotatestep->value());
+    s.unit = C_MosaicUnit->currentIndex();
+    s.ppi = float(E_MosaicPPI->value());
+    s.previewCanvas = rb_canvas8000->isChecked() ? 8000 : rb_canvas6000->isChecked() ? 6000 : 4000;
+}
+
+QString SizePage::patternFile(int row) const
+{
+    return PathAt(lbPatterns, row);
+}
+
+void SizePage::drawShapeSample(float width, float height, int shape, float scale)
+{
+    QImage sample(int(Image_ShapeSample->pictureSize().width() * scale),
+                  int(Image_ShapeSample->pictureSize().height() * scale), QImage::Format_ARGB32);
+    DrawTileSample(sample, width, height, shape, scale);
+    sample.setDevicePixelRatio(scale);
+    Image_ShapeSample->setBitmap(sample);
+}
+
+void SizePage::showSizeInfo(const QStringList& lines)
+{
+    Memo_sizeinfo->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -1,7 +1,7 @@
 #include "content/dlc_manager_window.h"
 
 #include "app/app_context.h"
-#include "app/main_window.h"
+#include "app/window_placement.h"
 #include "content/dlc_download.h"
 #include "content/dlc_manager.h"
 
@@ -60,7 +60,6 @@ DownloaderWindow::DownloaderWindow(AppContext& ctx, QWidget* parent) : QWidget(p
 {
     setObjectName(QStringLiteral("Fdownloader"));
     setWindowTitle(kCaption);
-    ctx_.windows.Fdownloader = this;
 
     auto* caption = new QLabel(kListCaption);
     ListBox1 = new QListWidget;
@@ -105,17 +104,12 @@ DownloaderWindow::DownloaderWindow(AppContext& ctx, QWidget* parent) : QWidget(p
     connect(ButtonExit, &QPushButton::clicked, this, &DownloaderWindow::exitWindow);
 }
 
-DownloaderWindow::~DownloaderWindow()
-{
-    if (ctx_.windows.Fdownloader == this) ctx_.windows.Fdownloader = nullptr;
-}
+DownloaderWindow::~DownloaderWindow() = default;
 
 void DownloaderWindow::showAndLoad()
 {
-    if (QWidget* main = ctx_.windows.Form1) move(main->geometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    centreOnParent(this);
+    showInFront(this);
     LoadDlcList();
 }
 

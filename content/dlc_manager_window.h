@@ -22,8 +22,7 @@ public:
         QStringLiteral("DLC list    (Caution, All DLC is FREE, We do not provide In-App Purchase!)");
     inline static const QString kDownloadCaption = QStringLiteral("Download Selected Package and Install It.");
 
-    // A window of the main window `parent`, 639 x 409 and not resizable; sets ctx.windows.Fdownloader
-    // and adds the download button to the project commands.
+    // A window of the main window `parent`, 639 x 409 and not resizable.
     DownloaderWindow(AppContext& ctx, QWidget* parent);
     ~DownloaderWindow() override;
 

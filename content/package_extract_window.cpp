@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "content/archive_extract.h"
+#include "content/first_run.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -13,7 +14,6 @@ ExtractWindow::ExtractWindow(AppContext& ctx, QWidget* parent) : QWidget(parent,
     setObjectName(QStringLiteral("funzipper"));
     setWindowTitle(kCaption);
     resize(420, 110);
-    ctx.windows.funzipper = this;
 
     Label_file = new QLabel(QStringLiteral("name"));
     Label_file->setObjectName(QStringLiteral("Label_file"));
@@ -91,4 +91,11 @@ void ExtractWindow::OnZipProgressEvent(const QString& fileName)
     lb_progress->setText(QStringLiteral("%1/%2   %3").arg(started_).arg(entryCount_).arg(shortName));
     emit progressShown(lb_progress->text());
     keepAlive();
+}
+
+void ExtractWindow::prepareForPictures()
+{
+    Label_file->setText(kDefaultLibraryFolder);
+    setRange(670);
+    for (const char* entry : {"imagelib.dat", "preview.jpg", "source/cap_001.jpg"}) OnZipProgressEvent(QString::fromLatin1(entry));
 }

@@ -16,7 +16,7 @@ class ExtractWindow : public QWidget, public ExtractionDisplay {
 public:
     inline static const QString kCaption = QStringLiteral("Package Extract");
 
-    // A tool window in front of the main window `parent`; sets ctx.windows.funzipper.
+    // A tool window in front of the main window `parent`.
     ExtractWindow(AppContext& ctx, QWidget* parent);
 
     // Unpacks the whole archive into `targetFolder`, showing each entry. A missing archive is
@@ -34,6 +34,9 @@ public:
     // The zip reader's report of the entry being written: counts a new entry once, shows
     // "count/total   name" with the entry's folder part left out, and repaints.
     void OnZipProgressEvent(const QString& fileName);
+    // For pictures of the window: the first-run library three entries into its unpacking. Nothing
+    // is shown.
+    void prepareForPictures();
 
     QLabel* Label_file;
     QLabel* lb_progress;

@@ -121,3 +121,23 @@ void DrawColorRangeChart(QImage& bmp, const TColorRangeHist& hist, int kind)
     else
         drawHueWheel(canvas, hist);
 }
+
+ColorRangeCharts DrawColorRangeCharts(const TMosaicProject& project, const TTilelibData& lib)
+{
+    TColorRangeHist hist;
+    auto chart = [&hist](int kind) {
+        QImage bmp;
+        DrawColorRangeChart(bmp, hist, kind);
+        return bmp;
+    };
+    ColorRangeCharts charts;
+    if (!project.SizeChanged) {
+        BuildCellColorRange(hist, project);
+        charts.projectBands = chart(kChartValueBands);
+        charts.projectWheel = chart(kChartHueWheel);
+    }
+    BuildLibColorRange(hist, lib);
+    charts.libraryBands = chart(kChartValueBands);
+    charts.libraryWheel = chart(kChartHueWheel);
+    return charts;
+}

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <cstdint>
+#include <optional>
 
 class TMosaicProject;
 struct TTilelibData;
@@ -30,3 +31,12 @@ void BuildCellColorRange(TColorRangeHist& hist, const TMosaicProject& project);
 // bmp := 360 x 360, one hue wheel. Both on opaque white, each wheel with a reference ring of the
 // 60 pure hues and a large dot for every bin that holds a colour. Other kinds leave bmp as it was.
 void DrawColorRangeChart(QImage& bmp, const TColorRangeHist& hist, int kind);
+
+// The four charts of one comparison; the project's only when its cells match its size.
+struct ColorRangeCharts {
+    std::optional<QImage> projectBands, projectWheel;
+    QImage libraryBands, libraryWheel;
+};
+// The value-band and hue charts of the library and, unless the project's size changed since its
+// cells were sampled (SizeChanged), of the project's cells.
+ColorRangeCharts DrawColorRangeCharts(const TMosaicProject& project, const TTilelibData& lib);

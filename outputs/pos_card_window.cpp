@@ -1,6 +1,8 @@
 #include "outputs/pos_card_window.h"
 
-#include "app/main_window.h"
+#include "app/command_host.h"
+#include "app/picture_view.h"
+#include "app/window_placement.h"
 #include "app/window_progress.h"
 #include "base/errors.h"
 #include "outputs/guide_cards.h"
@@ -34,7 +36,6 @@ PosCardWindow::PosCardWindow(AppContext& ctx, QWidget* parent) : QWidget(parent,
 {
     setObjectName(QStringLiteral("fPosCard"));
     setWindowTitle(kCaption);
-    ctx_.windows.fPosCard = this;
 
     rb4x6 = new QRadioButton(QStringLiteral("4x6 Inch"));
     rb4x6->setObjectName(QStringLiteral("rb4x6"));
@@ -76,12 +77,10 @@ PosCardWindow::PosCardWindow(AppContext& ctx, QWidget* parent) : QWidget(parent,
 
     connect(Button1, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { OutputGuideCards(); }); });
 
-    if (auto* main = ctx_.windows.Form1) {
-        QToolButton* button = main->addPageCommand(MainWindow::kTopPanel, QStringLiteral("btPosCard"),
+    if (CommandHost* host = ctx_.commandHost) {
+        QToolButton* button = host->addPageCommand(CommandHost::kTopPanel, QStringLiteral("btPosCard"),
                                                    QStringLiteral("Pos Card"), [this] {
-                                                       show();
-                                                       raise();
-                                                       activateWindow();
+                                                       showInFront(this);
                                                    });
         button->setVisible(ctx_.advanced);   // the layout hides it; --advanced shows it
     }

@@ -17,7 +17,7 @@ class PosCardWindow : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Position Guide Card");
 
-    // A window in front of the main window `parent`; sets ctx.windows.fPosCard and adds "Pos Card"
+    // A window in front of the main window `parent`; adds "Pos Card"
     // to the main window's top panel, shown only with --advanced (the layout hides it) and open
     // at any time.
     PosCardWindow(AppContext& ctx, QWidget* parent);

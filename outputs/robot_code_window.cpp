@@ -1,6 +1,8 @@
 #include "outputs/robot_code_window.h"
 
-#include "app/main_window.h"
+#include "app/command_host.h"
+#include "app/named_control.h"
+#include "app/window_placement.h"
 #include "app/window_progress.h"
 
 #include <QDir>
@@ -18,13 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QSpinBox* spinBox(const char* name, int min, int max, int value)
 {
@@ -58,7 +53,6 @@ RobotCodeWindow::RobotCodeWindow(AppContext& ctx, QWidget* parent) : QWidget(par
 {
     setObjectName(QStringLiteral("frobotcode"));
     setWindowTitle(kCaption);
-    ctx_.windows.frobotcode = this;
 
     Label_hcc = named(new QLabel, "Label_hcc");
     Label_vcc = named(new QLabel, "Label_vcc");
@@ -131,18 +125,16 @@ RobotCodeWindow::RobotCodeWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     row->addLayout(right, 1);
     resize(900, 640);
 
-    connect(Button3, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { Button3Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { Button2Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { singlePageCode(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { saveCode(); }); });
     connect(Button5, &QPushButton::clicked, this, &QWidget::close);
 
-    if (auto* main = ctx_.windows.Form1)
-        main->addPageCommand(MainWindow::kPageRoboticAssemble, QStringLiteral("btControlCode"),
+    if (CommandHost* host = ctx_.commandHost)
+        host->addPageCommand(CommandHost::kPageRoboticAssemble, QStringLiteral("btControlCode"),
                              QStringLiteral("Control Code Generator"),
                              [this] {
                                  UpdateRobotPageInfo();
-                                 show();
-                                 raise();
-                                 activateWindow();
+                                 showInFront(this);
                              },
                              CommandGate::Rendered);
 }
@@ -156,7 +148,7 @@ void RobotCodeWindow::UpdateRobotPageInfo()
     Label1_pagecount->setText(info.pageCountLine);
 }
 
-void RobotCodeWindow::Button3Click()
+void RobotCodeWindow::singlePageCode()
 {
     UpdateRobotPageInfo();
     CommandLock::Hold hold(ctx_.commands);
@@ -167,7 +159,7 @@ void RobotCodeWindow::Button3Click()
     Label_lines->setText(QStringLiteral("Lines: %1").arg(Memo1->document()->blockCount()));
 }
 
-void RobotCodeWindow::Button2Click()
+void RobotCodeWindow::saveCode()
 {
     const QString root = ctx_.state.mproject->cfg.RootPath.str();
     const QString start = QFileInfo(root).isDir() ? root : ctx_.state.paths.UserProjectPath;

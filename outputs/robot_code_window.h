@@ -19,16 +19,16 @@ class RobotCodeWindow : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Robot Control Code Generator");
 
-    // A window in front of the main window `parent`; sets ctx.windows.frobotcode and adds "Control
+    // A window in front of the main window `parent`; adds "Control
     // Code Generator" (open once a mosaic exists) to the main window's "Robotic Assemble" page.
     RobotCodeWindow(AppContext& ctx, QWidget* parent);
 
     // The mosaic and page-count lines for the page size in the boxes.
     void UpdateRobotPageInfo();
     // "Single Page Robot Code": the code of page (SpinBox_Pidx, SpinBox_pidy) in Memo1.
-    void Button3Click();
+    void singlePageCode();
     // "Save Code": Memo1, with the user's edits, as text with CR LF line ends; nothing when cancelled.
-    void Button2Click();
+    void saveCode();
 
     RobotPageInfo info;   // the page size of the last update
 

@@ -1,5 +1,6 @@
 #include "outputs/shortage_window.h"
 
+#include "app/window_placement.h"
 #include "app/window_progress.h"
 #include "outputs/tile_thumbnail.h"
 
@@ -80,9 +81,7 @@ void ShortageWindow::showReport()
     }
     ShortageList->resizeColumnsToContents();
     Label_summary->setText(QStringLiteral("%1 caps short, %2 pieces to buy").arg(shortCaps).arg(shortPieces));
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
 }
 
 QString ShortageWindow::suggestedFile(const QString& name) const

@@ -1,6 +1,7 @@
 #include "outputs/tile_count_window.h"
 
-#include "app/main_window.h"
+#include "app/command_host.h"
+#include "app/window_placement.h"
 #include "outputs/shortage_window.h"
 #include "outputs/tile_count_export.h"
 #include "outputs/tile_thumbnail.h"
@@ -18,7 +19,6 @@ TileCountWindow::TileCountWindow(AppContext& ctx, QWidget* parent) : QWidget(par
 {
     setObjectName(QStringLiteral("ftilecount"));
     setWindowTitle(kCaption);
-    ctx_.windows.ftilecount = this;
 
     RadioButton1 = new QRadioButton(QStringLiteral("Order By Tile ID"));
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
@@ -64,23 +64,21 @@ TileCountWindow::TileCountWindow(AppContext& ctx, QWidget* parent) : QWidget(par
             [this, run](bool on) { if (on) run(&TileCountWindow::RefreshTileCounts)(); });
     // Re-rendering replaces the mosaic: unsaved work is asked about first.
     connect(Button5, &QPushButton::clicked, this, [this] {
-        runCommand(ctx_.messages, [this] { ctx_.document.whenSafe([this] { Button5Click(); }); });
+        runCommand(ctx_.messages, [this] { ctx_.document.whenSafe([this] { renderMosaic(); }); });
     });
-    connect(Button3, &QPushButton::clicked, this, run(&TileCountWindow::Button3Click));
-    connect(Button4, &QPushButton::clicked, this, run(&TileCountWindow::Button4Click));
+    connect(Button3, &QPushButton::clicked, this, run(&TileCountWindow::saveSheets));
+    connect(Button4, &QPushButton::clicked, this, run(&TileCountWindow::exportWorkbook));
     connect(Button_shortage, &QPushButton::clicked, this, run(&TileCountWindow::showShortage));
     // Re-rendering changes the project, and the shortage report searches it: not while another
     // long command runs.
     ctx_.commands.add(Button5);
     ctx_.commands.add(Button_shortage);
 
-    if (auto* main = ctx_.windows.Form1)
-        main->addPageCommand(MainWindow::kPageEdit, QStringLiteral("btTileStastics"), QStringLiteral("Tile Stastics"),
+    if (CommandHost* host = ctx_.commandHost)
+        host->addPageCommand(CommandHost::kPageEdit, QStringLiteral("btTileStastics"), QStringLiteral("Tile Stastics"),
                              [this] {
                                  RefreshTileCounts();
-                                 show();
-                                 raise();
-                                 activateWindow();
+                                 showInFront(this);
                              },
                              CommandGate::Rendered);
 }
@@ -106,7 +104,7 @@ void TileCountWindow::RefreshTileCounts()
     }
 }
 
-void TileCountWindow::Button5Click()
+void TileCountWindow::renderMosaic()
 {
     TTilelib& lib = *ctx_.state.mtilelib;
     for (int k = 0; k < ListView1->count() && k < static_cast<int>(TileCounts.size()); ++k)
@@ -121,7 +119,7 @@ QString TileCountWindow::startFolder() const
     return QFileInfo(root).isDir() ? root : ctx_.state.paths.UserProjectPath;
 }
 
-void TileCountWindow::Button3Click()
+void TileCountWindow::saveSheets()
 {
     const QString file = ctx_.files.saveFile(this, QStringLiteral("Save "), QDir(startFolder()).filePath(QStringLiteral("TileCountList")),
                                              QStringLiteral("*.jpg (*.jpg)"), QStringLiteral("jpg"));
@@ -131,7 +129,7 @@ void TileCountWindow::Button3Click()
     SaveTileCountSheets(*ctx_.state.mproject, *ctx_.state.mtilelib, file, progress);
 }
 
-void TileCountWindow::Button4Click()
+void TileCountWindow::exportWorkbook()
 {
     const QString file = ctx_.files.saveFile(this, QStringLiteral("Export Excel"), QDir(startFolder()).filePath(QStringLiteral("TileCount.xlsx")),
                                              QStringLiteral("Excel Workbook (*.xlsx)"), QStringLiteral("xlsx"));

@@ -19,7 +19,7 @@ class TileCountWindow : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Tile count");
 
-    // A window in front of the main window `parent`; sets ctx.windows.ftilecount and adds "Tile
+    // A window in front of the main window `parent`; adds "Tile
     // Stastics" (open once a mosaic exists) to the main window's "Edit" page.
     TileCountWindow(AppContext& ctx, QWidget* parent);
 
@@ -29,12 +29,12 @@ public:
     void RefreshTileCounts();
     // "Render Mosaic": the check boxes become the tiles' enable flags, the mosaic is asked to be
     // searched and drawn again (renderRequested), and the list refreshed.
-    void Button5Click();
+    void renderMosaic();
     // "Save ": the picture sheets, named after the chosen file; nothing when cancelled.
-    void Button3Click();
+    void saveSheets();
     // "Export Excel (Win Version)": the workbook and a CSV beside it, then the workbook opened with
     // the desktop's application for it; nothing when cancelled.
-    void Button4Click();
+    void exportWorkbook();
     // "Shortage": the buy list of a mosaic made within the stock, in the "Shortage" window. Open
     // only while the mosaic was made with "Use my stock".
     void showShortage();

@@ -1,6 +1,8 @@
 #include "outputs/work_plan_window.h"
 
-#include "app/main_window.h"
+#include "app/command_host.h"
+#include "app/named_control.h"
+#include "app/window_placement.h"
 #include "app/window_progress.h"
 #include "base/errors.h"
 #include "outputs/work_plan.h"
@@ -25,13 +27,6 @@
 
 namespace {
 
-template <typename T>
-T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 // A typed page number: a whole number, or the conversion error the general handler shows.
 int pageNumber(const QLineEdit* edit)
 {
@@ -47,7 +42,6 @@ WorkPlanWindow::WorkPlanWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
 {
     setObjectName(QStringLiteral("fworkplan2"));
     setWindowTitle(kCaption);
-    ctx_.windows.fworkplan2 = this;
 
     Label_msize = named(new QLabel(QStringLiteral("Mosaic Size:")), "Label_msize");
     sbhpc = named(new QSpinBox, "sbhpc");
@@ -130,18 +124,16 @@ WorkPlanWindow::WorkPlanWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
     auto run = [this](void (WorkPlanWindow::*command)()) {
         return [this, command] { runCommand(ctx_.messages, [this, command] { (this->*command)(); }); };
     };
-    connect(Page1, &QPushButton::clicked, this, run(&WorkPlanWindow::Page1Click));
-    connect(Button3, &QPushButton::clicked, this, run(&WorkPlanWindow::Button3Click));
+    connect(Page1, &QPushButton::clicked, this, run(&WorkPlanWindow::showOnePage));
+    connect(Button3, &QPushButton::clicked, this, run(&WorkPlanWindow::outputAllPages));
     connect(ButtonPdf, &QPushButton::clicked, this, run(&WorkPlanWindow::outputPdf));
-    connect(TrackBar1, &QSlider::valueChanged, this, &WorkPlanWindow::TrackBar1Change);
+    connect(TrackBar1, &QSlider::valueChanged, this, &WorkPlanWindow::zoomPreview);
     TrackBar1->setValue(94);
 
-    if (auto* main = ctx_.windows.Form1)
-        main->addPageCommand(MainWindow::kPageManualAssemble, QStringLiteral("btWorkPlan"), QStringLiteral("Work Plan"),
+    if (CommandHost* host = ctx_.commandHost)
+        host->addPageCommand(CommandHost::kPageManualAssemble, QStringLiteral("btWorkPlan"), QStringLiteral("Work Plan"),
                              [this] {
-                                 show();
-                                 raise();
-                                 activateWindow();
+                                 showInFront(this);
                              },
                              CommandGate::Rendered);
 }
@@ -168,7 +160,7 @@ void WorkPlanWindow::showPage(const QImage& page)
     Image1->update();
 }
 
-void WorkPlanWindow::Page1Click()
+void WorkPlanWindow::showOnePage()
 {
     UpdateWorkplanCfg();
     const TWorkplanCfg& cfg = ctx_.state.WorkplanCfg;
@@ -182,7 +174,7 @@ void WorkPlanWindow::Page1Click()
     showPage(DrawWorkPlanPage(renderContextOf(ctx_), cfg, column, row, drawMode(), progress));
 }
 
-void WorkPlanWindow::Button3Click()
+void WorkPlanWindow::outputAllPages()
 {
     UpdateWorkplanCfg();
     const QString folder = ctx_.files.folder(this, QStringLiteral("picker"), ctx_.state.mproject->cfg.RootPath.str());
@@ -211,7 +203,7 @@ void WorkPlanWindow::outputPdf()
     WriteWorkPlanPdf(renderContextOf(ctx_), ctx_.state.WorkplanCfg, options, file, progress);
 }
 
-void WorkPlanWindow::TrackBar1Change(int value)
+void WorkPlanWindow::zoomPreview(int value)
 {
     const double factor = value / 100.0;
     Image1->setZoom(factor);

@@ -22,7 +22,7 @@ class WorkPlanWindow : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Work Plan Generator");
 
-    // A window in front of the main window `parent`; sets ctx.windows.fworkplan2 and adds "Work Plan"
+    // A window in front of the main window `parent`; adds "Work Plan"
     // (open once a mosaic exists) to the main window's "Manual Assemble" page.
     WorkPlanWindow(AppContext& ctx, QWidget* parent);
 
@@ -31,14 +31,14 @@ public:
     void UpdateWorkplanCfg();
     // "One Page": the page of column Edit2 and row Edit1 (at most the last) drawn into the preview.
     // Throws CorvaneError when a page number is not a whole number.
-    void Page1Click();
+    void showOnePage();
     // "Output All Page": every page written into a chosen folder; nothing when the choice is cancelled.
-    void Button3Click();
+    void outputAllPages();
     // "Output PDF": every page with its legend into one PDF file chosen by the user, with symbols
     // or at 1 : 1 as the two PDF boxes say.
     void outputPdf();
     // The zoom of the preview: value / 100, shown as "Scale: 0.94".
-    void TrackBar1Change(int value);
+    void zoomPreview(int value);
 
     QLabel* Label_msize;
     QSpinBox* sbhpc;

@@ -1,6 +1,7 @@
 // The "DLC Manager" window on the offscreen platform, against a server on the loopback address:
 // the start screen's "Free DLC", the list and its labels, a pack downloaded and installed into the
 // wizard's list, and a running download that "Exit" cancels while a second one cannot start.
+#include "app/wizard_cap_lib_page.h"
 #include "support/http_server.h"
 #include "support/pack_fixtures.h"
 #include "window_support/program_world.h"
@@ -56,13 +57,13 @@ private slots:
         {
             ContentServerVariable unset({});
             ProgramWorld world;
-            QVERIFY(world.ctx().windows.fstartscreen->ButtonFreeDLC->isHidden());
+            QVERIFY(world.windows().fstartscreen->ButtonFreeDLC->isHidden());
             ProgramWorld advanced({"--advanced"});
-            QVERIFY(!advanced.ctx().windows.fstartscreen->ButtonFreeDLC->isHidden());
+            QVERIFY(!advanced.windows().fstartscreen->ButtonFreeDLC->isHidden());
         }
         ContentServerVariable set("http://127.0.0.1:8080/");
         ProgramWorld world;
-        QVERIFY(!world.ctx().windows.fstartscreen->ButtonFreeDLC->isHidden());
+        QVERIFY(!world.windows().fstartscreen->ButtonFreeDLC->isHidden());
     }
 
     void withoutAServerTheWindowSaysSo()
@@ -71,10 +72,10 @@ private slots:
         ProgramWorld world({"--advanced"});
         QVERIFY(world.start());
         world.messages.clear();
-        QVERIFY(pressCommand(world.ctx().windows.fstartscreen, "ButtonFreeDLC"));
-        DownloaderWindow* w = world.ctx().windows.Fdownloader;
+        QVERIFY(pressCommand(world.windows().fstartscreen, "ButtonFreeDLC"));
+        DownloaderWindow* w = world.windows().Fdownloader;
         QVERIFY(w->isVisible());
-        QVERIFY(!world.ctx().windows.fstartscreen->isVisible());
+        QVERIFY(!world.windows().fstartscreen->isVisible());
         QCOMPARE(world.messages.texts(), QStringList{kMsgNoServerNoList});
         QCOMPARE(w->ListBox1->count(), 0);
     }
@@ -90,8 +91,8 @@ private slots:
         QVERIFY(world.start());
         world.messages.clear();
 
-        QVERIFY(pressCommand(world.ctx().windows.fstartscreen, "ButtonFreeDLC"));
-        DownloaderWindow* w = world.ctx().windows.Fdownloader;
+        QVERIFY(pressCommand(world.windows().fstartscreen, "ButtonFreeDLC"));
+        DownloaderWindow* w = world.windows().Fdownloader;
         QCOMPARE(w->windowTitle(), QString("DLC Manager"));
         QVERIFY(w->isVisible());
         QCOMPARE(lines(w->ListBox1), QStringList{"Club Caps...............   Not Downloaded"});
@@ -105,13 +106,13 @@ private slots:
         QCOMPARE(w->lb_progress->text(), server.baseUrl() + "dlc/dorv/club%20caps.zip");
         QCOMPARE(w->lb_remotesize->text(), QString::number(archive.size()));
 
-        NewProjectWizard* wizard = world.ctx().windows.fnewprojectADV;
-        QVERIFY(!lines(wizard->lb_imgliblist).contains("Club Caps"));
+        NewProjectWizard* wizard = world.windows().fnewprojectADV;
+        QVERIFY(!lines(wizard->capLibPage()->lb_imgliblist).contains("Club Caps"));
         QSignalSpy bar(w->ProgressBar1, &QProgressBar::valueChanged);
         QVERIFY(pressCommand(w, "ButtonDownload"));
         QCOMPARE(world.messages.texts(), QStringList{kMsgInstalled});
         QCOMPARE(lines(w->ListBox1), QStringList{"Club Caps...............   Ready"});
-        QVERIFY(lines(wizard->lb_imgliblist).contains("Club Caps"));
+        QVERIFY(lines(wizard->capLibPage()->lb_imgliblist).contains("Club Caps"));
         QVERIFY(QFileInfo(joinPath(world.core().paths.UserTilelibPath, "Club Caps/imagelib.dat")).isFile());
         // The bar showed the transfer and the unpacking, and was cleared at the end.
         bool sawWholeArchive = false;
@@ -143,8 +144,8 @@ private slots:
         ContentServerVariable set(server.baseUrl());
         ProgramWorld world;
         QVERIFY(world.start());
-        QVERIFY(pressCommand(world.ctx().windows.fstartscreen, "ButtonFreeDLC"));
-        DownloaderWindow* w = world.ctx().windows.Fdownloader;
+        QVERIFY(pressCommand(world.windows().fstartscreen, "ButtonFreeDLC"));
+        DownloaderWindow* w = world.windows().Fdownloader;
         w->ListBox1->setCurrentRow(0);
         world.messages.clear();
 

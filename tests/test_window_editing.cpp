@@ -7,6 +7,7 @@
 #include "app/project_info_window.h"
 #include "app/tile_pen_window.h"
 #include "app/tile_picker_window.h"
+#include "app/wizard_render_page.h"
 #include "core/cell_repaint.h"
 #include "core/project_info.h"
 #include "core/render_view.h"
@@ -147,9 +148,9 @@ class TestEditing : public QObject {
         // A mosaic made or edited before is unsaved: it goes.
         if (world.ctx().document.isModified()) world.messages.answer(QMessageBox::Discard);
         QVERIFY(pressCommand(&world.main(), "btNew"));
-        world.ctx().windows.fnewprojectADV->ButtonStartMosaic->click();
+        world.windows().fnewprojectADV->renderPage()->ButtonStartMosaic->click();
         QVERIFY(world.core().mproject->Rendered);
-        world.ctx().windows.fnewprojectADV->hide();
+        world.windows().fnewprojectADV->hide();
         world.messages.clear();
     }
 
@@ -167,7 +168,7 @@ private slots:
     // Each test starts with the editing windows closed, whatever the last one left.
     void cleanup()
     {
-        AppWindows& w = world_->ctx().windows;
+        const AppWindows& w = world_->windows();
         for (QWidget* window : {static_cast<QWidget*>(w.fCellEditor), static_cast<QWidget*>(w.ftilepen),
                                 static_cast<QWidget*>(w.fChangeGrout), static_cast<QWidget*>(w.fprojectInfo)})
             window->hide();
@@ -183,13 +184,13 @@ private slots:
             QVERIFY2(pressCommand(&fresh.main(), command), command);
             QCOMPARE(fresh.messages.texts(), QStringList({"Mosaic project not rendered yet!"}));
         }
-        QVERIFY(!fresh.ctx().windows.fCellEditor->isVisible());
+        QVERIFY(!fresh.windows().fCellEditor->isVisible());
         QVERIFY(!fresh.main().PickMode && !fresh.main().PenMode);
 
         // Before any mosaic the lines show the wizard's last size update: the default grid.
         fresh.messages.clear();
         QVERIFY(pressCommand(&fresh.main(), "btProjectInfo"));
-        ProjectInfoWindow* info = fresh.ctx().windows.fprojectInfo;
+        ProjectInfoWindow* info = fresh.windows().fprojectInfo;
         QVERIFY(info->isVisible());
         QCOMPARE(info->windowTitle(), QStringLiteral("Project Info"));
         const QStringList lines = info->Memo1->toPlainText().split('\n');
@@ -202,7 +203,7 @@ private slots:
 
     void thePickerPutsTheChosenCandidateIntoTheCellAndRepaintsOnlyIt()
     {
-        TilePickerWindow* picker = world_->ctx().windows.fCellEditor;
+        TilePickerWindow* picker = world_->windows().fCellEditor;
         QVERIFY(pressCommand(&main(), "btSelect"));
         QVERIFY(picker->isVisible());
         QVERIFY(main().PickMode);
@@ -271,7 +272,7 @@ private slots:
 
     void thePenPaintsTileZeroFirstKeepsRotationsAndIgnoresTheGaps()
     {
-        TilePenWindow* pen = world_->ctx().windows.ftilepen;
+        TilePenWindow* pen = world_->windows().ftilepen;
         QVERIFY(pressCommand(&main(), "btPen"));
         QVERIFY(pen->isVisible());
         QVERIFY(main().PenMode);
@@ -328,7 +329,7 @@ private slots:
 
     void aPenDragPaintsEveryCellPassedOverAsOneStep()
     {
-        TilePenWindow* pen = world_->ctx().windows.ftilepen;
+        TilePenWindow* pen = world_->windows().ftilepen;
         QVERIFY(pressCommand(&main(), "btPen"));
         pen->chooseTile(9);
         const std::vector<CellTile> before = cellTiles(*core().mproject);
@@ -390,7 +391,7 @@ private slots:
         QVERIFY(gap.x() >= 0);
         QVERIFY(main().Image1->bitmap().pixel(gap) != 0xFFFF0000u);
 
-        GroutColorWindow* grout = world_->ctx().windows.fChangeGrout;
+        GroutColorWindow* grout = world_->windows().fChangeGrout;
         QVERIFY(pressCommand(&main(), "btGroutColor"));
         QVERIFY(grout->isVisible());
         QCOMPARE(grout->colour(), core().RenderOption.GroutColor);
@@ -408,7 +409,7 @@ private slots:
     void theProjectInfoOfTheDefaultMosaic()
     {
         QVERIFY(pressCommand(&main(), "btProjectInfo"));
-        const QStringList lines = world_->ctx().windows.fprojectInfo->Memo1->toPlainText().split('\n');
+        const QStringList lines = world_->windows().fprojectInfo->Memo1->toPlainText().split('\n');
         QCOMPARE(lines, FillProjectInfo(*core().mproject, core().mtilelib->cfg));
         QCOMPARE(lines.value(3), QStringLiteral("Mosaic contains 60 x 60 = 3600 Tiles."));
         QCOMPARE(lines.value(4), QStringLiteral("Tile Size: 2.50x2.50 inch"));

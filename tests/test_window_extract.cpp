@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(entries.size(), 3);
 
         ProgramWorld world;
-        ExtractWindow* window = world.ctx().windows.funzipper;
+        ExtractWindow* window = world.windows().funzipper;
         QStringList shown;
         connect(window, &ExtractWindow::progressShown, this, [&](const QString& t) { shown << t; });
         QVERIFY(window->ExtractPackage(archive, dir.filePath("out")));
@@ -69,7 +69,7 @@ private slots:
         f.write("PK\x03\x04 this is no archive");
         f.close();
         ProgramWorld world;
-        ExtractWindow* window = world.ctx().windows.funzipper;
+        ExtractWindow* window = world.windows().funzipper;
         bool threw = false;
         try {
             window->ExtractPackage(archive, dir.filePath("out"));

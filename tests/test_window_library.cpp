@@ -4,7 +4,11 @@
 // here used by the wizard.
 #include "window_support/program_world.h"
 
+#include "app/library_lists.h"
 #include "app/new_project_wizard.h"
+#include "app/wizard_cap_lib_page.h"
+#include "app/wizard_render_page.h"
+#include "app/wizard_size_page.h"
 #include "base/errors.h"
 #include "support/file_fixtures.h"
 #include "support/photo_fixtures.h"
@@ -66,10 +70,10 @@ private:
     std::unique_ptr<ProgramWorld> world;
     QTemporaryDir photos;
 
-    NewLibraryWindow& newLib() { return *world->ctx().windows.FnewImglib; }
-    LibraryBrowserWindow& browser() { return *world->ctx().windows.fBrowseImglib; }
-    LibraryEditorWindow& editor() { return *world->ctx().windows.ftilelibeditor; }
-    TileCropWindow& cropWindow() { return *world->ctx().windows.fCellImageEdit; }
+    NewLibraryWindow& newLib() { return *world->windows().FnewImglib; }
+    LibraryBrowserWindow& browser() { return *world->windows().fBrowseImglib; }
+    LibraryEditorWindow& editor() { return *world->windows().ftilelibeditor; }
+    TileCropWindow& cropWindow() { return *world->windows().fCellImageEdit; }
     TTilelib& editLib() { return *world->core().edittilelib; }
     QString userLibs() const { return world->core().paths.UserTilelibPath; }
 
@@ -106,7 +110,7 @@ private slots:
         QVERIFY(pressCommand(&world->main(), QStringLiteral("ManageLib")));
         QVERIFY(browser().isVisible());
         QCOMPARE(rowTexts(browser().ListBox1), QStringList{QStringLiteral("Test Lib")});
-        QCOMPARE(browser().ListBox1_fullname->item(0)->text(), joinPath(userLibs(), QStringLiteral("Blue")));
+        QCOMPARE(PathAt(browser().ListBox1, 0), joinPath(userLibs(), QStringLiteral("Blue")));
 
         browser().Button3->click();  // "Manage" before any selection
         QCOMPARE(world->messages.texts(), QStringList{LibraryBrowserWindow::kChooseFirstMessage});
@@ -280,7 +284,7 @@ private slots:
         QVERIFY(!editor().isVisible());
         QCOMPARE(editLib().Count, 2);
         browser().showBrowser();
-        const int row = static_cast<int>(rowTexts(browser().ListBox1_fullname).indexOf(folder));
+        const int row = static_cast<int>(PathsOf(browser().ListBox1).indexOf(folder));
         QVERIFY(row >= 0);
         browser().selectLibrary(row);
         QCOMPARE(editLib().Count, 0);  // "imagelib.dat" holds none
@@ -416,19 +420,19 @@ private slots:
     void libraryMadeHereIsListedByTheWizardAndMakesAMosaic()
     {
         QVERIFY(world->start());
-        NewProjectWizard& wizard = *world->ctx().windows.fnewprojectADV;
-        const QString defaultLibrary = wizard.lb_imgliblist_fullname->item(0)->text();
+        NewProjectWizard& wizard = *world->windows().fnewprojectADV;
+        const QString defaultLibrary = PathAt(wizard.capLibPage()->lb_imgliblist, 0);
 
         const QString folder = createLibrary(QStringLiteral("Zz Mine"), 0.5, 0.5, true, 100);
-        const int row = static_cast<int>(rowTexts(wizard.lb_imgliblist_fullname).indexOf(folder));
+        const int row = static_cast<int>(PathsOf(wizard.capLibPage()->lb_imgliblist).indexOf(folder));
         QVERIFY(row > 0);
-        QCOMPARE(wizard.lb_imgliblist->item(row)->text(), QStringLiteral("Zz Mine"));
-        QCOMPARE(wizard.lb_imgliblist->currentRow(), 0);  // still the library it had loaded
+        QCOMPARE(wizard.capLibPage()->lb_imgliblist->item(row)->text(), QStringLiteral("Zz Mine"));
+        QCOMPARE(wizard.capLibPage()->lb_imgliblist->currentRow(), 0);  // still the library it had loaded
         QCOMPARE(world->core().mtilelib->rootPath(), defaultLibrary + QLatin1Char('/'));
 
         editor().addPhotos(writeCapPhotos(photos.filePath(QStringLiteral("w")), 6, 80, 80));
         editor().Button5->click();
-        wizard.lb_imgliblist->setCurrentRow(row);
+        wizard.capLibPage()->lb_imgliblist->setCurrentRow(row);
         QCOMPARE(world->core().mtilelib->Count, 6);
         makeMosaic(wizard);
         QVERIFY(world->core().mproject->Rendered);
@@ -439,7 +443,7 @@ private slots:
     void appliedCutIsUsedByTheWizardsNextMosaic()
     {
         QVERIFY(world->start());
-        NewProjectWizard& wizard = *world->ctx().windows.fnewprojectADV;
+        NewProjectWizard& wizard = *world->windows().fnewprojectADV;
         const QString folder = createLibrary(QStringLiteral("Zz Mend"), 0.5, 0.5, true, 100);  // 50 x 50 tiles
         // Tile 0 a dark red cap, tile 1 a pale one; the picture is the pale background of the photos.
         editor().addPhotos({writeCapPhoto(photos.filePath(QStringLiteral("m")), QStringLiteral("red.png"), 800, 800,
@@ -447,7 +451,7 @@ private slots:
                             writeCapPhoto(photos.filePath(QStringLiteral("m")), QStringLiteral("pale.png"), 800, 800,
                                           qRgb(210, 205, 195))});
         editor().Button5->click();
-        wizard.lb_imgliblist->setCurrentRow(static_cast<int>(rowTexts(wizard.lb_imgliblist_fullname).indexOf(folder)));
+        wizard.capLibPage()->lb_imgliblist->setCurrentRow(static_cast<int>(PathsOf(wizard.capLibPage()->lb_imgliblist).indexOf(folder)));
         const QString picture = photos.filePath(QStringLiteral("background.png"));
         QImage background(200, 200, QImage::Format_ARGB32);
         background.fill(makeCapPhoto(100, 100, qRgb(0, 0, 0)).pixel(1, 1));
@@ -481,7 +485,7 @@ private slots:
     void stockColumnIsEditedImportedSavedAndLimitsTheWizardsMosaic()
     {
         QVERIFY(world->start());
-        NewProjectWizard& wizard = *world->ctx().windows.fnewprojectADV;
+        NewProjectWizard& wizard = *world->windows().fnewprojectADV;
         const QString folder = createLibrary(QStringLiteral("Zz Stock"), 0.5, 0.5, true, 100);
         editor().addPhotos(writeCapPhotos(photos.filePath(QStringLiteral("s")), 3, 80, 80));
         QTableWidget* list = editor().listview1;
@@ -500,7 +504,7 @@ private slots:
         QCOMPARE(readWholeFile(TileStockFileName(folder)), QByteArray("file,count\r\ncap_000.png,5\r\ncap_002.png,2\r\n"));
 
         browser().showBrowser();
-        browser().selectLibrary(static_cast<int>(rowTexts(browser().ListBox1_fullname).indexOf(folder)));
+        browser().selectLibrary(static_cast<int>(PathsOf(browser().ListBox1).indexOf(folder)));
         QCOMPARE(browser().Label_stock->text(), QStringLiteral("3 caps, 7 pieces in stock"));
 
         // "Import CSV" takes a file's counts over; a refused file changes nothing.
@@ -517,8 +521,8 @@ private slots:
         editor().Button5->click();
 
         // "Use my stock": 8 pieces for 64 cells; the rest left empty, then filled by the cap not counted.
-        wizard.lb_imgliblist->setCurrentRow(static_cast<int>(rowTexts(wizard.lb_imgliblist_fullname).indexOf(folder)));
-        wizard.cb_useStock->setChecked(true);
+        wizard.capLibPage()->lb_imgliblist->setCurrentRow(static_cast<int>(PathsOf(wizard.capLibPage()->lb_imgliblist).indexOf(folder)));
+        wizard.renderPage()->cb_useStock->setChecked(true);
         world->messages.clear();
         world->messages.answer(QMessageBox::No);
         makeMosaic(wizard);
@@ -536,25 +540,25 @@ private slots:
         if (world->ctx().document.isModified()) world->messages.answer(QMessageBox::Discard);
         world->messages.answer(QMessageBox::Yes);
         world->messages.answer(QMessageBox::Ok);
-        wizard.ButtonStartMosaic->click();
+        wizard.renderPage()->ButtonStartMosaic->click();
         QCOMPARE(world->messages.lastText(), NewProjectWizard::kRenderedMessage);
         QCOMPARE(filled(), 64);
-        wizard.cb_useStock->setChecked(false);
+        wizard.renderPage()->cb_useStock->setChecked(false);
     }
 
 private:
     // " Create Mosaic >>>" on an 8 x 8 grid, each cell taking its closest tile.
     void makeMosaic(NewProjectWizard& wizard)
     {
-        wizard.sbhcc->setValue(8);
-        wizard.sbvcc->setValue(8);
-        for (QCheckBox* option : {wizard.cb_dither, wizard.cb_useAllTiles, wizard.cb_limitMaxCount, wizard.cb_limitRepeatRadius})
+        wizard.sizePage()->sbhcc->setValue(8);
+        wizard.sizePage()->sbvcc->setValue(8);
+        for (QCheckBox* option : {wizard.renderPage()->cb_dither, wizard.renderPage()->cb_useAllTiles, wizard.renderPage()->cb_limitMaxCount, wizard.renderPage()->cb_limitRepeatRadius})
             option->setChecked(false);
-        wizard.tb_randomLevel->setExactValue(1);
+        wizard.renderPage()->tb_randomLevel->setExactValue(1);
         // A mosaic made before is unsaved: it goes.
         if (world->ctx().document.isModified()) world->messages.answer(QMessageBox::Discard);
         world->messages.answer(QMessageBox::Ok);
-        wizard.ButtonStartMosaic->click();
+        wizard.renderPage()->ButtonStartMosaic->click();
         QCOMPARE(world->messages.lastText(), NewProjectWizard::kRenderedMessage);
     }
 };

@@ -4,6 +4,8 @@
 #include "window_support/program_world.h"
 
 #include "app/new_project_wizard.h"
+#include "app/wizard_render_page.h"
+#include "app/wizard_size_page.h"
 #include "outputs/guide_cards.h"
 #include "outputs/pos_card_window.h"
 #include "outputs/robot_code_window.h"
@@ -83,8 +85,8 @@ private slots:
             QVERIFY2(pressCommand(&world.main(), command), command);
             QCOMPARE(world.messages.texts(), QStringList{"Mosaic project not rendered yet!"});
         }
-        QVERIFY(!world.ctx().windows.fworkplan2->isVisible());
-        QVERIFY(!world.ctx().windows.ftilecount->isVisible());
+        QVERIFY(!world.windows().fworkplan2->isVisible());
+        QVERIFY(!world.windows().ftilecount->isVisible());
 
         // "Pos Card" and the robot page belong to the hidden layout; "Pos Card" needs no mosaic.
         QVERIFY(child<QToolButton>(&world.main(), "btPosCard")->isHidden());
@@ -92,7 +94,7 @@ private slots:
         QToolButton* posCard = child<QToolButton>(&advanced.main(), "btPosCard");
         QVERIFY(!posCard->isHidden());
         posCard->click();
-        QVERIFY(advanced.ctx().windows.fPosCard->isVisible());
+        QVERIFY(advanced.windows().fPosCard->isVisible());
         advanced.messages.clear();
         QVERIFY(pressCommand(&advanced.main(), "btControlCode"));
         QCOMPARE(advanced.messages.texts(), QStringList{"Mosaic project not rendered yet!"});
@@ -103,7 +105,7 @@ private slots:
         auto world = openedWorld();
         QVERIFY(world);
         QVERIFY(pressCommand(&world->main(), "btWorkPlan"));
-        WorkPlanWindow* w = world->ctx().windows.fworkplan2;
+        WorkPlanWindow* w = world->windows().fworkplan2;
         QVERIFY(w->isVisible());
         w->sbhpc->setValue(0);
         QCOMPARE(w->sbhpc->value(), 1);   // the boxes take no page count below 1
@@ -154,7 +156,7 @@ private slots:
         auto world = openedWorld();
         QVERIFY(world);
         QVERIFY(pressCommand(&world->main(), "btTileStastics"));
-        TileCountWindow* w = world->ctx().windows.ftilecount;
+        TileCountWindow* w = world->windows().ftilecount;
         QVERIFY(w->isVisible());
         QCOMPARE(w->ListView1->count(), 335);
         QVERIFY(w->ListView1->item(0)->text().startsWith("ID:   0   Count:"));
@@ -188,17 +190,17 @@ private slots:
         ProgramWorld world({}, user_.path());
         QVERIFY(world.start());
         world.core().random.seed(77);
-        NewProjectWizard* wizard = world.ctx().windows.fnewprojectADV;
+        NewProjectWizard* wizard = world.windows().fnewprojectADV;
         QVERIFY(pressCommand(&world.main(), "btNew"));
-        wizard->sbhcc->setValue(12);
-        wizard->sbvcc->setValue(10);
-        wizard->ButtonStartMosaic->click();
+        wizard->sizePage()->sbhcc->setValue(12);
+        wizard->sizePage()->sbvcc->setValue(10);
+        wizard->renderPage()->ButtonStartMosaic->click();
         QVERIFY(world.core().mproject->Rendered);
         wizard->hide();
         world.messages.clear();
 
         QVERIFY(pressCommand(&world.main(), "btTileStastics"));
-        TileCountWindow* w = world.ctx().windows.ftilecount;
+        TileCountWindow* w = world.windows().ftilecount;
         w->radiobutton_orderbycount->setChecked(true);
         const int most = w->TileCounts[0].ID;
         QVERIFY(w->TileCounts[0].Count > 0);
@@ -220,7 +222,7 @@ private slots:
         auto world = openedWorld(true);
         QVERIFY(world);
         QVERIFY(pressCommand(&world->main(), "btControlCode"));
-        RobotCodeWindow* w = world->ctx().windows.frobotcode;
+        RobotCodeWindow* w = world->windows().frobotcode;
         QVERIFY(w->isVisible());
         QCOMPARE(w->Label_hcc->text(), QStringLiteral("Horizontal Tile Count :12"));
         QCOMPARE(w->Label1_pagecount->text(), QStringLiteral("Page count: 2 x 1 = 2"));
@@ -248,7 +250,7 @@ private slots:
     {
         auto world = openedWorld(true);
         QVERIFY(world);
-        PosCardWindow* w = world->ctx().windows.fPosCard;
+        PosCardWindow* w = world->windows().fPosCard;
         w->SpinBox_indicatorcount->setValue(1);
         world->messages.answer(QMessageBox::Yes);
         w->Button1->click();

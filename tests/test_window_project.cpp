@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(shown.size(), cliPicture_.size());
         QVERIFY2(sampledDifference(shown, cliPicture_) <= 24, "the main picture is not the project's mosaic");
 
-        OverviewWindow* monitor = world.ctx().windows.foverview;
+        OverviewWindow* monitor = world.windows().foverview;
         QVERIFY(monitor->isVisible());
         QCOMPARE(monitor->LB_Progress->text(), QStringLiteral("Draw Done"));
         const QImage overview = world.core().overviewBmp;
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(world.start());
         QVERIFY(world.messages.shown.isEmpty());
         QVERIFY(world.core().mproject->Rendered);
-        QVERIFY(world.ctx().windows.foverview->isVisible());
+        QVERIFY(world.windows().foverview->isVisible());
         QVERIFY(sampledDifference(world.main().Image1->bitmap(), cliPicture_) <= 24);
         QVERIFY(defaultPicture.isEmpty());   // no default picture when a project opened
     }
@@ -200,7 +200,7 @@ private slots:
     {
         auto world = openedWorld();
         QVERIFY(world);
-        OverviewWindow* monitor = world->ctx().windows.foverview;
+        OverviewWindow* monitor = world->windows().foverview;
         monitor->ButtonRepaint->click();
         QVERIFY(world->messages.shown.isEmpty());
         const QImage bmp = world->core().overviewBmp;
@@ -232,7 +232,7 @@ private slots:
     {
         auto world = openedWorld();
         QVERIFY(world);
-        SaveProjectWindow* save = world->ctx().windows.fSaveProject;
+        SaveProjectWindow* save = world->windows().fSaveProject;
         save->now = [] { return QDateTime(QDate(2020, 3, 7), QTime(9, 5, 41)); };
         QVERIFY(pressCommand(&world->main(), "btSave"));
         QVERIFY(save->isVisible());
@@ -274,7 +274,7 @@ private slots:
     {
         auto world = openedWorld();
         QVERIFY(world);
-        SaveProjectWindow* save = world->ctx().windows.fSaveProject;
+        SaveProjectWindow* save = world->windows().fSaveProject;
         const QString folder = scratch_.filePath("busy");
         QDir().mkpath(folder);
         QFile other(folder + "/keep.txt");
@@ -302,7 +302,7 @@ private slots:
     void theSaveWindowStaysOpenForWhatItCannotDo()
     {
         ProgramWorld world({}, user_.path());
-        SaveProjectWindow* save = world.ctx().windows.fSaveProject;
+        SaveProjectWindow* save = world.windows().fSaveProject;
         save->showForProject("");
         save->Button2->click();
         QCOMPARE(world.messages.lastText(), SaveProjectWindow::kNoNameMessage);

@@ -43,7 +43,7 @@ private slots:
     {
         ProgramWorld world({}, user_.path());
         QStringList shown;
-        connect(world.ctx().windows.funzipper, &ExtractWindow::progressShown, this, [&](const QString& t) { shown << t; });
+        connect(world.windows().funzipper, &ExtractWindow::progressShown, this, [&](const QString& t) { shown << t; });
         QVERIFY(world.start());
         QVERIFY2(world.messages.shown.isEmpty(), qPrintable(world.messages.texts().join('\n')));
         QVERIFY(world.program->firstRun.patternsUnpacked);
@@ -63,11 +63,11 @@ private slots:
         const QStringList expected = expectedReport(p.UserPath + "/Patterns.zip")
                                    + expectedReport(p.UserTilelibPath + "/VuviZez2019.zip");
         QCOMPARE(shown, expected);
-        QVERIFY(!world.ctx().windows.funzipper->isVisible());
-        QCOMPARE(world.ctx().windows.funzipper->lb_progress->text(), QStringLiteral("-/-"));
+        QVERIFY(!world.windows().funzipper->isVisible());
+        QCOMPARE(world.windows().funzipper->lb_progress->text(), QStringLiteral("-/-"));
 
         // The start screen is in front and stays there.
-        StartScreenWindow* start = world.ctx().windows.fstartscreen;
+        StartScreenWindow* start = world.windows().fstartscreen;
         QVERIFY(start->isVisible());
         QVERIFY(start->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QCOMPARE(start->ImageTitle->pixmap().size(), QSize(640, 480));
@@ -82,20 +82,20 @@ private slots:
         const QDateTime patternsWritten = QFileInfo(patterns).lastModified();
         ProgramWorld world({}, user_.path());
         QStringList shown;
-        connect(world.ctx().windows.funzipper, &ExtractWindow::progressShown, this, [&](const QString& t) { shown << t; });
+        connect(world.windows().funzipper, &ExtractWindow::progressShown, this, [&](const QString& t) { shown << t; });
         QVERIFY(world.start());
         QVERIFY(world.messages.shown.isEmpty());
         QVERIFY(!world.program->firstRun.patternsUnpacked);
         QVERIFY(!world.program->firstRun.libraryUnpacked);
         QVERIFY(shown.isEmpty());
         QCOMPARE(QFileInfo(patterns).lastModified(), patternsWritten);
-        QVERIFY(world.ctx().windows.fstartscreen->isVisible());
+        QVERIFY(world.windows().fstartscreen->isVisible());
     }
 
     void windowsAreCreatedOnceAsChildrenOfTheMainWindow()
     {
         ProgramWorld world({}, user_.path());
-        const AppWindows& w = world.ctx().windows;
+        const AppWindows& w = world.windows();
         QCOMPARE(w.Form1, &world.main());
         const QList<QWidget*> shellWindows = {w.foverview, w.fSaveProject, w.fabout, w.fstartscreen, w.funzipper};
         for (QWidget* window : shellWindows) {
@@ -148,7 +148,7 @@ private slots:
             const QImage picture = QImage::fromData(defaultPicture);
             QVERIFY(!picture.isNull());
         }
-        QVERIFY(!world.ctx().windows.foverview->isVisible());
+        QVERIFY(!world.windows().foverview->isVisible());
     }
 };
 

@@ -27,7 +27,7 @@ private:
     std::unique_ptr<ProgramWorld> world;
     QTemporaryDir dir;
 
-    LibraryEditorWindow& editor() { return *world->ctx().windows.ftilelibeditor; }
+    LibraryEditorWindow& editor() { return *world->windows().ftilelibeditor; }
     TTilelib& editLib() { return *world->core().edittilelib; }
 
     // An empty library of 200 x 200 tiles loaded as the editor's library, and a tray photo of

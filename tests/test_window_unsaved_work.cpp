@@ -9,6 +9,9 @@
 #include "app/overview_window.h"
 #include "app/save_project_window.h"
 #include "app/tile_pen_window.h"
+#include "app/wizard_priority_page.h"
+#include "app/wizard_render_page.h"
+#include "app/wizard_size_page.h"
 #include "core/cell_edit.h"
 #include "core/project_files.h"
 #include "window_support/program_world.h"
@@ -69,23 +72,24 @@ class TestUnsavedWork : public QObject {
     CoreState& core() { return world_->core(); }
     MainWindow& main() { return world_->main(); }
     AppContext& ctx() { return world_->ctx(); }
+    const AppWindows& windows() { return world_->windows(); }
     ProjectDocument& document() { return ctx().document; }
-    NewProjectWizard* wizard() { return ctx().windows.fnewprojectADV; }
-    SaveProjectWindow* saveWindow() { return ctx().windows.fSaveProject; }
+    NewProjectWizard* wizard() { return windows().fnewprojectADV; }
+    SaveProjectWindow* saveWindow() { return windows().fSaveProject; }
 
     // " Create Mosaic >>>" on a small grid; answers the question first when `answer` is given.
     void create(QMessageBox::StandardButton answer = QMessageBox::NoButton)
     {
-        wizard()->sbhcc->setValue(16);
-        wizard()->sbvcc->setValue(12);
+        wizard()->sizePage()->sbhcc->setValue(16);
+        wizard()->sizePage()->sbvcc->setValue(12);
         if (answer != QMessageBox::NoButton) world_->messages.answer(answer);
-        wizard()->ButtonStartMosaic->click();
+        wizard()->renderPage()->ButtonStartMosaic->click();
     }
 
     // One press of the pen on cell (3, 2), which then holds a tile it did not hold before.
     void editOneCell()
     {
-        TilePenWindow* pen = ctx().windows.ftilepen;
+        TilePenWindow* pen = windows().ftilepen;
         pen->FillTilePenList();
         const int held = core().mproject->Cells[2][3].TileID;
         pen->chooseTile(held == 7 ? 8 : 7);
@@ -243,7 +247,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(int, answer);
         // What Quick Load reads: the mosaic as it was before the edit.
-        wizard()->bt_quickSave->click();
+        wizard()->priorityPage()->bt_quickSave->click();
         editOneCell();
         const QList<int> edited = tileIds(*core().mproject);
         const int steps = document().undoStack().count();
@@ -252,9 +256,9 @@ private slots:
         if (command == "Open" && answer != QMessageBox::Cancel) world_->files.choose(savedProject_);
 
         world_->messages.answer(QMessageBox::StandardButton(answer));
-        if (command == "Create Mosaic") wizard()->ButtonStartMosaic->click();
+        if (command == "Create Mosaic") wizard()->renderPage()->ButtonStartMosaic->click();
         else if (command == "Open") QVERIFY(pressCommand(&main(), "btOpen"));
-        else wizard()->bt_quickLoad->click();
+        else wizard()->priorityPage()->bt_quickLoad->click();
         QCOMPARE(world_->messages.texts().value(0), ProjectDocument::kSaveChangesQuestion);
 
         if (answer == QMessageBox::Cancel) {
@@ -313,7 +317,7 @@ private slots:
         editOneCell();
         const QList<int> edited = tileIds(*core().mproject);
         world_->messages.answer(QMessageBox::Save);
-        wizard()->ButtonStartMosaic->click();
+        wizard()->renderPage()->ButtonStartMosaic->click();
         QVERIFY(saveWindow()->isVisible());
         if (fails) {
             QFile file(scratch_.filePath("plain-file"));
@@ -335,7 +339,7 @@ private slots:
 
     void theGroutColourIsUndoneLikeACellEdit()
     {
-        GroutColorWindow* grout = ctx().windows.fChangeGrout;
+        GroutColorWindow* grout = windows().fChangeGrout;
         TRenderOption& options = core().RenderOption;
         options.MainImageBackground = true;
         main().SetMainViewMode(kDrawTilePhotos);
@@ -367,7 +371,7 @@ private slots:
 
     void theMonitorFollowsTheMosaicAndShowsAgain()
     {
-        OverviewWindow* monitor = ctx().windows.foverview;
+        OverviewWindow* monitor = windows().foverview;
         monitor->hide();
         // From the View page and from the View menu.
         for (const char* command : {"btMonitor", "ViewMonitor"}) {

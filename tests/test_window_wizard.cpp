@@ -7,6 +7,13 @@
 #include "app/color_range_viewer.h"
 #include "app/new_project_wizard.h"
 #include "app/value_track_bar.h"
+#include "app/wizard_cap_lib_page.h"
+#include "app/wizard_cell_preview_page.h"
+#include "app/wizard_crop_page.h"
+#include "app/wizard_main_image_page.h"
+#include "app/wizard_priority_page.h"
+#include "app/wizard_render_page.h"
+#include "app/wizard_size_page.h"
 #include "content/first_run.h"
 #include "core/render_view.h"
 
@@ -88,7 +95,7 @@ class TestWizard : public QObject {
         return world;
     }
 
-    static NewProjectWizard* wizardOf(ProgramWorld& world) { return world.ctx().windows.fnewprojectADV; }
+    static NewProjectWizard* wizardOf(ProgramWorld& world) { return world.windows().fnewprojectADV; }
 
     QString writePicture(const QString& name, const QImage& img)
     {
@@ -133,19 +140,19 @@ private slots:
         world->core().random.seed(4242);
         // While the mosaic is made the window handles its events, the bar moves, and
         // " Create Mosaic >>>" cannot be pressed again.
-        QSignalSpy barMoves(wizard->pbar1, &QProgressBar::valueChanged);
+        QSignalSpy barMoves(wizard->renderPage()->pbar1, &QProgressBar::valueChanged);
         bool pressableDuring = true;
-        QTimer::singleShot(0, wizard, [&] { pressableDuring = wizard->ButtonStartMosaic->isEnabled(); });
-        wizard->ButtonStartMosaic->click();
+        QTimer::singleShot(0, wizard, [&] { pressableDuring = wizard->renderPage()->ButtonStartMosaic->isEnabled(); });
+        wizard->renderPage()->ButtonStartMosaic->click();
         QVERIFY(!pressableDuring);
         QVERIFY(barMoves.count() > 10);
         QCOMPARE(world->messages.texts(), QStringList({"Project rendered successfully!"}));
         QVERIFY(world->core().mproject->Rendered);
-        QVERIFY(wizard->ButtonStartMosaic->isEnabled());
-        QVERIFY(wizard->Label_timecost2->text().startsWith("ReadColor"));
-        QVERIFY(wizard->Label_timecost2->text().contains("  Render"));
-        QVERIFY(wizard->Label_timecost2->text().contains("  Draw"));
-        qInfo().noquote() << "stage times:" << wizard->Label_timecost1->text() << "|" << wizard->Label_timecost2->text();
+        QVERIFY(wizard->renderPage()->ButtonStartMosaic->isEnabled());
+        QVERIFY(wizard->renderPage()->Label_timecost2->text().startsWith("ReadColor"));
+        QVERIFY(wizard->renderPage()->Label_timecost2->text().contains("  Render"));
+        QVERIFY(wizard->renderPage()->Label_timecost2->text().contains("  Draw"));
+        qInfo().noquote() << "stage times:" << wizard->cellPreviewPage()->Label_timecost1->text() << "|" << wizard->renderPage()->Label_timecost2->text();
         const QImage mosaic = world->main().Image1->bitmap();
         QCOMPARE(qMax(mosaic.width(), mosaic.height()), 4000);
 
@@ -162,7 +169,7 @@ private slots:
         auto world = startProgram();
         QVERIFY(world);
         NewProjectWizard* w = wizardOf(*world);
-        const QStringList grid = w->Memo_sizeinfo->toPlainText().split('\n');
+        const QStringList grid = w->sizePage()->Memo_sizeinfo->toPlainText().split('\n');
         QCOMPARE(grid.size(), 8);
         QCOMPARE(grid[0], QStringLiteral("Tile Size 10.00 x 10.00mm"));
         QCOMPARE(grid[1], QStringLiteral("Gap Size 0.50 x 0.50mm"));
@@ -175,18 +182,18 @@ private slots:
         QCOMPARE(grid[6], QStringLiteral("Preview Canvas Size 3522 x 4000Pixels"));
         QCOMPARE(grid[7], QStringLiteral("Max Pixel Size is limited to 8192; // According DirectX 10 specification. "));
         // The crop page shows the real size in its unit.
-        QCOMPARE(w->lb_mosaicSize->text(), QStringLiteral("Mosaic Size 558.70 x 634.50mm"));
+        QCOMPARE(w->cropPage()->lb_mosaicSize->text(), QStringLiteral("Mosaic Size 558.70 x 634.50mm"));
         // The plain grid of "20_Ellipse.pat": 60 cells of 10 with 59 gaps of 0.5 each way.
-        w->lbPatterns->setCurrentRow(0);
-        QCOMPARE(w->lb_mosaicSize->text(), QStringLiteral("Mosaic Size 629.50 x 629.50mm"));
+        w->sizePage()->lbPatterns->setCurrentRow(0);
+        QCOMPARE(w->cropPage()->lb_mosaicSize->text(), QStringLiteral("Mosaic Size 629.50 x 629.50mm"));
 
-        w->C_MosaicUnit->setCurrentIndex(kUnitPixel);
-        QCOMPARE(w->Memo_sizeinfo->toPlainText().split('\n').first(), QStringLiteral("Tile Size 10.00 x 10.00pixel"));
+        w->sizePage()->C_MosaicUnit->setCurrentIndex(kUnitPixel);
+        QCOMPARE(w->sizePage()->Memo_sizeinfo->toPlainText().split('\n').first(), QStringLiteral("Tile Size 10.00 x 10.00pixel"));
         QCOMPARE(world->core().mproject->SizeUnitStr.str(), QStringLiteral("pixel"));
 
-        w->sb_rotateStart->setValue(90);
-        w->sb_rotatestep->setValue(15);
-        w->TabPattern->setCurrentIndex(1);
+        w->sizePage()->sb_rotateStart->setValue(90);
+        w->sizePage()->sb_rotatestep->setValue(15);
+        w->sizePage()->TabPattern->setCurrentIndex(1);
         const TprojectCFG& cfg = world->core().mproject->cfg;
         QCOMPARE(cfg.ProjectPatternType, int(kLayoutCircles));
         QCOMPARE(cfg.Hcc, 0);
@@ -195,7 +202,7 @@ private slots:
         QCOMPARE(cfg.BaseTileShape, w->CurrentTileShape);
         QVERIFY(near(cfg.RotateStart, 1.5707963, 1e-7));
         QVERIFY(near(cfg.RotateStep, 0.2617994, 1e-7));
-        QVERIFY(w->Memo_sizeinfo->toPlainText().split('\n')[2].startsWith("Tile Count "));
+        QVERIFY(w->sizePage()->Memo_sizeinfo->toPlainText().split('\n')[2].startsWith("Tile Count "));
         QVERIFY(world->core().mproject->SizeChanged);
     }
 
@@ -205,31 +212,31 @@ private slots:
         QVERIFY(world);
         NewProjectWizard* w = wizardOf(*world);
         TMosaicProject& project = *world->core().mproject;
-        w->sbhcc->setValue(24);
-        w->sbvcc->setValue(18);
-        w->ButtonStartMosaic->click();
+        w->sizePage()->sbhcc->setValue(24);
+        w->sizePage()->sbvcc->setValue(18);
+        w->renderPage()->ButtonStartMosaic->click();
         QCOMPARE(world->messages.lastText(), NewProjectWizard::kRenderedMessage);
         QCOMPARE(project.cfg.Hcc, 24);
         QVERIFY(project.Cells[17][23].TileID >= 0);
-        QVERIFY(w->Label_timecost1->text().startsWith("Cell"));
+        QVERIFY(w->cellPreviewPage()->Label_timecost1->text().startsWith("Cell"));
         // Every creation runs SizeUpdate, so the next one lays the cells out again.
         QVERIFY(project.SizeChanged);
 
         // A preview clears the mark: the next creation keeps the cells and only searches.
-        w->bt_cellPreview->click();
+        w->cellPreviewPage()->bt_cellPreview->click();
         QVERIFY(!project.SizeChanged);
-        w->Label_timecost1->setText("untouched");
+        w->cellPreviewPage()->Label_timecost1->setText("untouched");
         // Each creation replaces an unsaved mosaic.
         world->messages.answer(QMessageBox::Discard);
-        w->ButtonStartMosaic->click();
-        QCOMPARE(w->Label_timecost1->text(), QStringLiteral("untouched"));
+        w->renderPage()->ButtonStartMosaic->click();
+        QCOMPARE(w->cellPreviewPage()->Label_timecost1->text(), QStringLiteral("untouched"));
         // A size change marks the layout again.
-        w->sbhcc->setValue(30);
+        w->sizePage()->sbhcc->setValue(30);
         world->messages.answer(QMessageBox::Discard);
-        w->ButtonStartMosaic->click();
+        w->renderPage()->ButtonStartMosaic->click();
         QCOMPARE(project.cfg.Hcc, 30);
         QVERIFY(project.Cells[0][29].TileID >= 0);
-        QVERIFY(w->Label_timecost1->text().startsWith("Cell"));
+        QVERIFY(w->cellPreviewPage()->Label_timecost1->text().startsWith("Cell"));
         const QImage& shown = world->main().Image1->bitmap();
         QVERIFY(shown.width() > shown.height());   // 30 x 18 cells
     }
@@ -239,67 +246,67 @@ private slots:
         auto world = startProgram();
         QVERIFY(world);
         NewProjectWizard* w = wizardOf(*world);
-        w->lbPatterns->setCurrentRow(0);   // the plain grid: a square mosaic
+        w->sizePage()->lbPatterns->setCurrentRow(0);   // the plain grid: a square mosaic
         const QString file = writePicture("big.jpg", gradientPicture(4000, 3000));
         QVERIFY(!file.isEmpty());
         world->files.choose(file);
-        w->bt_loadPicture->click();
+        w->cropPage()->bt_loadPicture->click();
         QCOMPARE(world->files.asked.last().filter, NewProjectWizard::kOpenFilter);
-        QCOMPARE(w->mi_Zoom.size(), QSize(541, 406));
-        QCOMPARE(w->lb_miSize->text(), QStringLiteral("File Size 4000x3000 pixels"));
+        QCOMPARE(w->cropPage()->mi_Zoom.size(), QSize(541, 406));
+        QCOMPARE(w->cropPage()->lb_miSize->text(), QStringLiteral("File Size 4000x3000 pixels"));
 
         // The square mosaic's automatic frame: 0.9 x 406 units, centred.
-        TRectF f = w->CropRect;
+        TRectF f = w->cropPage()->CropRect;
         QVERIFY(near(f.width(), 365.4) && near(f.height(), 365.4));
         QVERIFY(near(f.Left, (541 - 365.4) / 2) && near(f.Top, (406 - 365.4) / 2));
-        QCOMPARE(w->Img_maincrop->overlay().frame, f.toQRectF());
-        QVERIFY(!w->Img_maincrop->overlay().ellipseVisible);
+        QCOMPARE(w->cropPage()->Img_maincrop->overlay().frame, f.toQRectF());
+        QVERIFY(!w->cropPage()->Img_maincrop->overlay().ellipseVisible);
 
         // A frame of 30 units: a press between corners 0 and 3 takes corner 3, the higher index,
         // which moves the bottom-left corner while the top-right one stays.
-        drag(w->Img_maincrop, QPointF(f.Right, f.Bottom), QPointF(f.Left + 30, f.Top + 30));
-        TRectF r = w->CropRect;
+        drag(w->cropPage()->Img_maincrop, QPointF(f.Right, f.Bottom), QPointF(f.Left + 30, f.Top + 30));
+        TRectF r = w->cropPage()->CropRect;
         QVERIFY(near(r.width(), 30, 1));
-        drag(w->Img_maincrop, QPointF(r.Left, r.Top + 15), QPointF(r.Left - 40, r.Top + 80));
-        QCOMPARE(w->CropRect.Top, r.Top);
-        QCOMPARE(w->CropRect.Right, r.Right);
-        QVERIFY(near(w->CropRect.width(), 70));
-        QCOMPARE(w->Img_maincrop->overlay().handles[3], QPointF(w->CropRect.Left - 13, w->CropRect.Bottom - 13));
+        drag(w->cropPage()->Img_maincrop, QPointF(r.Left, r.Top + 15), QPointF(r.Left - 40, r.Top + 80));
+        QCOMPARE(w->cropPage()->CropRect.Top, r.Top);
+        QCOMPARE(w->cropPage()->CropRect.Right, r.Right);
+        QVERIFY(near(w->cropPage()->CropRect.width(), 70));
+        QCOMPARE(w->cropPage()->Img_maincrop->overlay().handles[3], QPointF(w->cropPage()->CropRect.Left - 13, w->cropPage()->CropRect.Bottom - 13));
 
         // The top-left corner dragged past the left edge stops there; the bottom-right corner
         // stays and the frame stays square. First a smaller frame near the left edge.
-        w->bt_autoCrop->click();
-        f = w->CropRect;
-        drag(w->Img_maincrop, QPointF(f.Left, f.Top), QPointF(f.Left + 100, f.Top + 100));
-        drag(w->Img_maincrop, QPointF(300, 250), QPointF(120, 250));
-        f = w->CropRect;
+        w->cropPage()->bt_autoCrop->click();
+        f = w->cropPage()->CropRect;
+        drag(w->cropPage()->Img_maincrop, QPointF(f.Left, f.Top), QPointF(f.Left + 100, f.Top + 100));
+        drag(w->cropPage()->Img_maincrop, QPointF(300, 250), QPointF(120, 250));
+        f = w->cropPage()->CropRect;
         QVERIFY(near(f.Left, 7.8) && f.Right < f.Bottom);
-        drag(w->Img_maincrop, QPointF(f.Left, f.Top), QPointF(-60, 100));
-        r = w->CropRect;
+        drag(w->cropPage()->Img_maincrop, QPointF(f.Left, f.Top), QPointF(-60, 100));
+        r = w->cropPage()->CropRect;
         QCOMPARE(r.Left, 0.0f);
         QCOMPARE(r.Right, f.Right);
         QCOMPARE(r.Bottom, f.Bottom);
         QVERIFY(near(r.width(), r.height(), 1));
 
         // A diagonal drag into the left edge: the frame stops on x and slides down.
-        w->bt_autoCrop->click();
-        f = w->CropRect;
-        drag(w->Img_maincrop, QPointF(270, 200), QPointF(150, 210));
-        r = w->CropRect;
+        w->cropPage()->bt_autoCrop->click();
+        f = w->cropPage()->CropRect;
+        drag(w->cropPage()->Img_maincrop, QPointF(270, 200), QPointF(150, 210));
+        r = w->cropPage()->CropRect;
         QCOMPARE(r.Left, f.Left);
         QVERIFY(near(r.Top, f.Top + 10));
 
         // The cut for a square mosaic on the 4000-pixel canvas.
-        w->bt_cropPreview->click();
+        w->cropPage()->bt_cropPreview->click();
         QCOMPARE(world->core().mi_crop.size(), QSize(2000, 2000));
         QVERIFY(near(world->core().mi_cropScale, 0.5, 1e-6));
         QCOMPARE(w->PageControl->currentIndex(), int(NewProjectWizard::kPageCellPreview));
-        QVERIFY(!w->Image_CellPreview->bitmap().isNull());
-        QVERIFY(w->Label_timecost1->text().startsWith("Cell"));
+        QVERIFY(!w->cellPreviewPage()->Image_CellPreview->bitmap().isNull());
+        QVERIFY(w->cellPreviewPage()->Label_timecost1->text().startsWith("Cell"));
 
         // Circles show the ellipse inscribed in the frame.
-        w->TabPattern->setCurrentIndex(1);
-        QVERIFY(w->Img_maincrop->overlay().ellipseVisible);
+        w->sizePage()->TabPattern->setCurrentIndex(1);
+        QVERIFY(w->cropPage()->Img_maincrop->overlay().ellipseVisible);
     }
 
     void picturesLoadFromFilesTiffAndDrops()
@@ -309,7 +316,7 @@ private slots:
         NewProjectWizard* w = wizardOf(*world);
         CoreState& st = world->core();
         const QImage before = st.mi_org;
-        const TRectF frameBefore = w->CropRect;
+        const TRectF frameBefore = w->cropPage()->CropRect;
 
         const QString junk = scratch_.filePath("junk.png");
         {
@@ -318,26 +325,26 @@ private slots:
             f.write("this is not a picture");
         }
         world->files.choose(junk);
-        w->bt_pickImage->click();
+        w->mainImagePage()->bt_pickImage->click();
         QCOMPARE(world->messages.shown.size(), 1);
         QCOMPARE(world->messages.shown.last().kind, MessageKind::Error);
         QVERIFY(world->messages.lastText().startsWith(junk));
         QVERIFY(st.mi_org == before);
-        QCOMPARE(w->CropRect.Left, frameBefore.Left);
-        QCOMPARE(w->CropRect.Right, frameBefore.Right);
+        QCOMPARE(w->cropPage()->CropRect.Left, frameBefore.Left);
+        QCOMPARE(w->cropPage()->CropRect.Right, frameBefore.Right);
 
         // A missing file is ignored without a message.
         world->files.choose(scratch_.filePath("gone.png"));
-        w->bt_pickImage->click();
+        w->mainImagePage()->bt_pickImage->click();
         QCOMPARE(world->messages.shown.size(), 1);
 
         const QString tiff = writePicture("wide.tif", gradientPicture(300, 100));
         QVERIFY(!tiff.isEmpty());
         world->files.choose(tiff);
-        w->bt_loadPicture->click();
+        w->cropPage()->bt_loadPicture->click();
         QCOMPARE(st.mi_org.size(), QSize(300, 100));
-        QCOMPARE(w->mi_Zoom.size(), QSize(617, 205));
-        QCOMPARE(w->npa_mainimageOV->bitmap().size(), QSize(617, 205));
+        QCOMPARE(w->cropPage()->mi_Zoom.size(), QSize(617, 205));
+        QCOMPARE(w->mainImagePage()->npa_mainimageOV->bitmap().size(), QSize(617, 205));
 
         // A picture file dropped on the main window becomes the main picture.
         const QString dropped = writePicture("dropped.png", gradientPicture(200, 400));
@@ -350,7 +357,7 @@ private slots:
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(main, &drop);
         QCOMPARE(st.mi_org.size(), QSize(200, 400));
-        QCOMPARE(w->mi_Zoom.size(), QSize(203, 406));
+        QCOMPARE(w->cropPage()->mi_Zoom.size(), QSize(203, 406));
     }
 
     void priorityPageAndQuickSaveWorkWhileHidden()
@@ -360,33 +367,46 @@ private slots:
         NewProjectWizard* w = wizardOf(*world);
         QCOMPARE(w->PageControl->tabText(NewProjectWizard::kPagePriority), QStringLiteral("Priority"));
         QVERIFY(!w->PageControl->isTabVisible(NewProjectWizard::kPagePriority));
-        QVERIFY(!w->bt_cellpreview_QS->isVisibleTo(w));
+        QVERIFY(!w->cellPreviewPage()->bt_cellpreview_QS->isVisibleTo(w));
 
         TMosaicProject& project = *world->core().mproject;
-        w->bt_cellPreview->click();
-        w->bt_priorityReset->click();   // draws the map
-        QVERIFY(!w->Image_Priority->bitmap().isNull());
-        w->priorityLevels->button(3)->click();   // "Do Not Fill Me!"
-        QCOMPARE(w->selectedPriorityLevel(), 3);
+        w->cellPreviewPage()->bt_cellPreview->click();
+        w->priorityPage()->bt_priorityReset->click();   // draws the map
+        QVERIFY(!w->priorityPage()->Image_Priority->bitmap().isNull());
+        w->priorityPage()->priorityLevels->button(3)->click();   // "Do Not Fill Me!"
+        QCOMPARE(w->priorityPage()->selectedPriorityLevel(), 3);
         const TCell& cell = project.Cells[2][3];
         const QPointF centre((cell.CellRectReal.Left + cell.CellRectReal.Right) / 2 * project.cfg.CellPlanScale,
                              (cell.CellRectReal.Top + cell.CellRectReal.Bottom) / 2 * project.cfg.CellPlanScale);
-        pointer(w->Image_Priority, QEvent::MouseButtonPress, centre);
+        pointer(w->priorityPage()->Image_Priority, QEvent::MouseButtonPress, centre);
         QCOMPARE(project.Cells[2][3].PriLevel, 3);
 
-        w->bt_quickSave->click();
+        w->priorityPage()->bt_quickSave->click();
         QVERIFY(QFileInfo::exists(QDir(world->userPath()).filePath("TempMosaic.Prj")));
         project.Cells[2][3].PriLevel = 1;
-        w->sbhcc->setValue(20);
-        w->bt_quickLoad->click();
+        w->sizePage()->sbhcc->setValue(20);
+        w->priorityPage()->bt_quickLoad->click();
         QCOMPARE(project.cfg.Hcc, 60);
         QCOMPARE(project.Cells[2][3].PriLevel, 3);
-        QVERIFY(!w->Image_CellPreview->bitmap().isNull());
+        QVERIFY(!w->cellPreviewPage()->Image_CellPreview->bitmap().isNull());
         QVERIFY(world->messages.shown.isEmpty());
 
         // "Show Color" draws the shaded map.
-        w->rb_showColor->setChecked(true);
-        QCOMPARE(w->PriorityDrawMode, int(kDrawPriorityShade));
+        w->priorityPage()->rb_showColor->setChecked(true);
+        QCOMPARE(w->priorityPage()->PriorityDrawMode, int(kDrawPriorityShade));
+
+        // A quick-save whose cells name tiles beyond the library loaded now is refused whole.
+        project.Cells[0][0].TileID = world->core().mtilelib->Count;
+        w->priorityPage()->bt_quickSave->click();
+        project.Cells[0][0].TileID = -1;
+        project.Cells[2][3].PriLevel = 1;
+        w->priorityPage()->bt_quickLoad->click();
+        QCOMPARE(world->messages.shown.size(), 1);
+        QVERIFY2(world->messages.lastText().contains(QStringLiteral("TempMosaic.Prj")) &&
+                     world->messages.lastText().contains(QStringLiteral("TileID")),
+                 qPrintable(world->messages.lastText()));
+        QCOMPARE(project.Cells[0][0].TileID, -1);
+        QCOMPARE(project.Cells[2][3].PriLevel, 1);
     }
 
     void optionLabelsAndTheColourRangeViewer()
@@ -394,27 +414,27 @@ private slots:
         auto world = startProgram();
         QVERIFY(world);
         NewProjectWizard* w = wizardOf(*world);
-        QCOMPARE(w->lb_randomlevel->text(), QStringLiteral("10"));
-        QCOMPARE(w->Label_ditherLevel->text(), QStringLiteral("100%"));
-        w->tb_randomLevel->setValue(36);   // the handle moved by the user
-        QCOMPARE(w->lb_randomlevel->text(), QStringLiteral("37.00"));
-        w->TrackBar_dither->setValue(42);
-        QCOMPARE(w->Label_ditherLevel->text(), QStringLiteral("42%"));
-        QCOMPARE(w->tb_labWeight->exactValue(), 0.7950819730758667);
-        w->colorpicker1->setCurrentIndex(w->colorpicker1->findText("black"));
+        QCOMPARE(w->renderPage()->lb_randomlevel->text(), QStringLiteral("10"));
+        QCOMPARE(w->renderPage()->Label_ditherLevel->text(), QStringLiteral("100%"));
+        w->renderPage()->tb_randomLevel->setValue(36);   // the handle moved by the user
+        QCOMPARE(w->renderPage()->lb_randomlevel->text(), QStringLiteral("37.00"));
+        w->renderPage()->TrackBar_dither->setValue(42);
+        QCOMPARE(w->renderPage()->Label_ditherLevel->text(), QStringLiteral("42%"));
+        QCOMPARE(w->renderPage()->tb_labWeight->exactValue(), 0.7950819730758667);
+        w->renderPage()->colorpicker1->setCurrentIndex(w->renderPage()->colorpicker1->findText("black"));
         QCOMPARE(world->core().RenderOption.GroutColor, 0xFF000000u);
 
         // Before a preview the project's cells do not match its size: only the library is charted.
-        ColorRangeViewer* viewer = world->ctx().windows.fColorRangeViewer;
+        ColorRangeViewer* viewer = world->windows().fColorRangeViewer;
         QVERIFY(viewer);
-        w->bt_checkColorRange->click();
+        w->capLibPage()->bt_checkColorRange->click();
         QVERIFY(viewer->isVisible());
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Color Range Viewer"));
         QCOMPARE(viewer->Image2->bitmap().size(), QSize(1080, 360));
         QCOMPARE(viewer->Image4->bitmap().size(), QSize(360, 360));
         QVERIFY(viewer->Image1->bitmap().isNull());
-        w->bt_cellPreview->click();
-        w->bt_colorRange->click();
+        w->cellPreviewPage()->bt_cellPreview->click();
+        w->cellPreviewPage()->bt_colorRange->click();
         QCOMPARE(viewer->Image1->bitmap().size(), QSize(1080, 360));
         QCOMPARE(viewer->Image3->bitmap().size(), QSize(360, 360));
     }
@@ -424,16 +444,17 @@ private slots:
         auto world = startProgram();
         QVERIFY(world);
         NewProjectWizard* w = wizardOf(*world);
-        w->sbhcc->setValue(12);
-        w->sbvcc->setValue(12);
-        w->cb_enableColorEnhance->setChecked(false);
-        w->cb_enableAlphaBlend->setChecked(false);
-        w->rb_fillCellColor->setChecked(true);
-        QVERIFY(w->rb_matchSignature->isChecked() && w->rb_ditherRightDown->isChecked());
-        QCOMPARE(w->rb_matchLook->text(), QStringLiteral("Look from afar"));
-        w->rb_matchLook->setChecked(true);
-        w->rb_ditherOpen->setChecked(true);
-        w->ButtonStartMosaic->click();
+        w->sizePage()->sbhcc->setValue(12);
+        w->sizePage()->sbvcc->setValue(12);
+        RenderPage* page = w->renderPage();
+        page->cb_enableColorEnhance->setChecked(false);
+        page->cb_enableAlphaBlend->setChecked(false);
+        page->rb_fillCellColor->setChecked(true);
+        QVERIFY(page->rb_matchSignature->isChecked() && page->rb_ditherRightDown->isChecked());
+        QCOMPARE(page->rb_matchLook->text(), QStringLiteral("Look from afar"));
+        page->rb_matchLook->setChecked(true);
+        page->rb_ditherOpen->setChecked(true);
+        page->ButtonStartMosaic->click();
         const CoreState& st = world->core();
         QCOMPARE(st.RenderOption.ColorAdjust, 0.0);
         QCOMPARE(st.RenderOption.AlphaBlend, 0.0);

@@ -1,13 +1,12 @@
 #include "tilelib/library_browser_window.h"
 
+#include "app/command_host.h"
 #include "app/library_lists.h"
-#include "app/main_window.h"
+#include "app/named_control.h"
+#include "app/window_placement.h"
 #include "base/errors.h"
 #include "content/first_run.h"
 #include "tilelib/library_editing.h"
-#include "tilelib/library_editor_window.h"
-#include "tilelib/tile_crop_window.h"
-#include "tilelib/new_library_window.h"
 #include "tilelib/tile_library.h"
 #include "tilelib/tile_stock.h"
 
@@ -27,13 +26,6 @@
 namespace {
 
 constexpr int kListMinWidth = 200;
-
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The preview of a library list: a missing or unreadable picture shows white, since the library
 // itself is fine and its next save draws the preview again.
@@ -55,12 +47,9 @@ LibraryBrowserWindow::LibraryBrowserWindow(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("fBrowseImglib"));
     setWindowTitle(kCaption);
     resize(760, 520);
-    ctx_.windows.fBrowseImglib = this;
 
     ListBox1 = named(new QListWidget, "ListBox1");
     ListBox1->setMinimumWidth(kListMinWidth);
-    ListBox1_fullname = named(new QListWidget(this), "ListBox1_fullname");
-    ListBox1_fullname->hide();
     Lblibname = named(new QLabel(QStringLiteral("Name")), "Lblibname");
     Label_libPath = named(new QLabel(QStringLiteral("Tile Lib Path")), "Label_libPath");
     Label_libPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -106,8 +95,8 @@ LibraryBrowserWindow::LibraryBrowserWindow(AppContext& ctx, QWidget* parent)
     ctx_.commands.add(ListBox1);
     ctx_.commands.add(Button3);
 
-    if (MainWindow* main = ctx_.windows.Form1)
-        main->addMenuCommand(MainWindow::kMenuLibrary, QStringLiteral("ManageLib"), QStringLiteral("Manage Lib"),
+    if (CommandHost* host = ctx_.commandHost)
+        host->addMenuCommand(CommandHost::kMenuLibrary, QStringLiteral("ManageLib"), QStringLiteral("Manage Lib"),
                              [this] { showBrowser(); });
 }
 
@@ -120,21 +109,18 @@ bool LibraryBrowserWindow::eventFilter(QObject* watched, QEvent* event)
 void LibraryBrowserWindow::showBrowser()
 {
     ListTileLibs();
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
 }
 
 void LibraryBrowserWindow::ListTileLibs()
 {
-    RefillLibraryNameList(ListBox1, ListBox1_fullname, ctx_.state.paths);
+    RefillLibraryNameList(ListBox1, ctx_.state.paths);
 }
 
 void LibraryBrowserWindow::selectLibrary(int row)
 {
-    if (row < 0 || row >= ListBox1_fullname->count()) return;
-    const QString folder = ListBox1_fullname->item(row)->text();
-    ListBox1_fullname->setCurrentRow(row);
+    const QString folder = PathAt(ListBox1, row);
+    if (folder.isEmpty()) return;
     showDetails(folder);
     // SelectedLibPath follows only a library that loaded, so "Manage" always edits what it names.
     ctx_.state.edittilelib->LoadTilelib(TileLibFileName(folder));
@@ -188,28 +174,16 @@ void LibraryBrowserWindow::manageLibrary()
     close();
 }
 
-void PrepareLibraryWindowsForPictures(AppContext& ctx)
+void LibraryBrowserWindow::prepareForPictures()
 {
-    LibraryBrowserWindow* browser = ctx.windows.fBrowseImglib;
-    if (!browser) return;
-    browser->ListTileLibs();
-    QStringList folders;
-    for (int i = 0; i < browser->ListBox1_fullname->count(); ++i) folders << browser->ListBox1_fullname->item(i)->text();
+    ListTileLibs();
+    const QStringList folders = PathsOf(ListBox1);
     if (folders.isEmpty()) return;
-    const qsizetype supplied = folders.indexOf(joinPath(ctx.state.paths.UserTilelibPath, kDefaultLibraryFolder));
+    const qsizetype supplied = folders.indexOf(joinPath(ctx_.state.paths.UserTilelibPath, kDefaultLibraryFolder));
     const int row = supplied >= 0 ? static_cast<int>(supplied) : 0;
     {
-        const QSignalBlocker block(browser->ListBox1);
-        browser->ListBox1->setCurrentRow(row);
+        const QSignalBlocker block(ListBox1);
+        ListBox1->setCurrentRow(row);
     }
-    browser->selectLibrary(row);
-    if (LibraryEditorWindow* editor = ctx.windows.ftilelibeditor) {
-        editor->FillTileLibList();
-        editor->showColorRange();
-    }
-    if (TileCropWindow* crop = ctx.windows.fCellImageEdit; crop && ctx.state.edittilelib->Count > 0) {
-        crop->EditTileIndex = 0;
-        crop->OpenTileCrop();
-    }
-    if (NewLibraryWindow* window = ctx.windows.FnewImglib) window->prepareNewLibrary();
+    selectLibrary(row);
 }

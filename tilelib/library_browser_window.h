@@ -18,13 +18,13 @@ public:
     inline static const QString kCaption = QStringLiteral("Cap Library");
     inline static const QString kChooseFirstMessage = QStringLiteral("Please choose a image library first.");
 
-    // A window kept in front of the others; sets ctx.windows.fBrowseImglib.
+    // A window kept in front of the others.
     LibraryBrowserWindow(AppContext& ctx, QWidget* parent);
 
     // "Manage Lib": fills the two lists with ListTileLibs and shows the window.
     void showBrowser();
-    // Fills ListBox1 with the library names and ListBox1_fullname with their folders, keeping the
-    // selected library selected when it is still listed. Nothing is loaded.
+    // Fills ListBox1 with the library names, each keeping its folder, with the selected library
+    // selected again when it is still listed. Nothing is loaded.
     void ListTileLibs();
     // Selecting row `row`: the details and preview of its library, then the library loaded into
     // edittilelib. Nothing for a row outside the list. Throws CorvaneError naming an
@@ -45,9 +45,12 @@ public:
     // "Manage": asks for the library editor on edittilelib (manageRequested), or the message when
     // nothing is selected.
     void manageLibrary();
+    // For pictures of the window: the libraries listed and the supplied one selected and loaded
+    // into edittilelib (the first listed when it is missing). Nothing is shown. Throws what loading
+    // the library throws.
+    void prepareForPictures();
 
-    QListWidget* ListBox1;
-    QListWidget* ListBox1_fullname;  // hidden, parallel to ListBox1
+    QListWidget* ListBox1;   // the library names, each item keeping its folder (Qt::UserRole)
     QLabel* Lblibname;
     QLabel* Label_libPath;
     QLabel* Lblibimgcount;
@@ -69,9 +72,3 @@ private:
     AppContext& ctx_;
     int rowAtPress_ = -1;  // the selected row when the mouse went down on the list
 };
-
-// Puts the library windows in the state a user meets them in, for pictures of them: the browser
-// and the editor on the supplied library (the first listed when it is missing), its first tile in
-// the crop window, the new-library window with the name "Cap Lib" and a proposed folder. Nothing
-// is shown. Throws what loading the library or the tile's photos throws.
-void PrepareLibraryWindowsForPictures(AppContext& ctx);

@@ -1,5 +1,7 @@
 #include "tilelib/library_editor_window.h"
 
+#include "app/named_control.h"
+#include "app/window_placement.h"
 #include "app/window_progress.h"
 #include "base/errors.h"
 #include "core/color_range_chart.h"
@@ -25,13 +27,6 @@ namespace {
 
 constexpr int kTileIconSide = 32;
 constexpr int kChartHeight = 120;  // the colour range chart (1080 x 360) in the window's status strip
-
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The local files among dropped URLs, in the order they were dropped.
 QStringList localFiles(const QMimeData* mime)
@@ -98,7 +93,6 @@ LibraryEditorWindow::LibraryEditorWindow(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("ftilelibeditor"));
     setWindowTitle(kCaption);
     resize(720, 560);
-    ctx_.windows.ftilelibeditor = this;
 
     listview1 = named(new TileDropList, "listview1");
     listview1->setIconSize(QSize(kTileIconSide, kTileIconSide));
@@ -171,9 +165,7 @@ LibraryEditorWindow::LibraryEditorWindow(AppContext& ctx, QWidget* parent)
 
 void LibraryEditorWindow::showEditor()
 {
-    show();
-    raise();
-    activateWindow();
+    showInFront(this);
 }
 
 void LibraryEditorWindow::FillTileLibList()
@@ -331,4 +323,10 @@ void LibraryEditorWindow::showColorRange()
 void LibraryEditorWindow::openTile(int row)
 {
     if (row >= 0 && row < ctx_.state.edittilelib->Count) emit tileOpenRequested(row);
+}
+
+void LibraryEditorWindow::prepareForPictures()
+{
+    FillTileLibList();
+    showColorRange();
 }

@@ -41,7 +41,7 @@ class LibraryEditorWindow : public QWidget {
 public:
     inline static const QString kCaption = QStringLiteral("Edit Cap Image Library");
 
-    // A window of its own in front of the main window `parent`; sets ctx.windows.ftilelibeditor.
+    // A window of its own in front of the main window `parent`.
     LibraryEditorWindow(AppContext& ctx, QWidget* parent);
 
     // Shows the window in front of the main window.
@@ -81,6 +81,8 @@ public:
     void discardChanges();
     // "Show Color Range": the library's colours as three value-band wheels in Image1.
     void showColorRange();
+    // For pictures of the window: edittilelib listed with its colour range. Nothing is shown.
+    void prepareForPictures();
     // A click on row `row`: asks for the tile in the "Image Editor" crop window (tileOpenRequested).
     void openTile(int row);
 

@@ -1,5 +1,8 @@
 #include "tilelib/new_library_window.h"
 
+#include "app/named_control.h"
+#include "app/window_placement.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -18,13 +21,6 @@ namespace {
 constexpr int kClientWidth = 512;
 constexpr int kClientHeight = 333;
 
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QDoubleSpinBox* sizeBox(const char* name, double value, double maximum)
 {
     auto* box = named(new QDoubleSpinBox, name);
@@ -42,7 +38,6 @@ NewLibraryWindow::NewLibraryWindow(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("FnewImglib"));
     setWindowTitle(kCaption);
     setFixedSize(kClientWidth, kClientHeight);
-    ctx_.windows.FnewImglib = this;
 
     Label1 = named(new QLabel(QStringLiteral("Tile Lib Name")), "Label1");
     eimglibname = named(new QLineEdit(QStringLiteral("Untitled Image Lib")), "eimglibname");
@@ -108,10 +103,8 @@ NewLibraryWindow::NewLibraryWindow(AppContext& ctx, QWidget* parent)
 
 void NewLibraryWindow::showCentred()
 {
-    if (QWidget* main = parentWidget()) move(main->geometry().center() - rect().center());
-    show();
-    raise();
-    activateWindow();
+    centreOnParent(this);
+    showInFront(this);
 }
 
 void NewLibraryWindow::SuggestLibFolder()

@@ -25,7 +25,7 @@ public:
     inline static const QString kNotEmptyMessage = QStringLiteral("The folder is not empty, Please select an empty folder");
     inline static const QString kCreateFolderQuestion = QStringLiteral("The folder does not exists, create?");
 
-    // A fixed tool window kept in front of `parent`; sets ctx.windows.FnewImglib.
+    // A fixed tool window kept in front of `parent`.
     NewLibraryWindow(AppContext& ctx, QWidget* parent);
 
     // Shows the window centred on its parent.

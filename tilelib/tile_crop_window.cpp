@@ -1,5 +1,6 @@
 #include "tilelib/tile_crop_window.h"
 
+#include "app/named_control.h"
 #include "base/errors.h"
 #include "core/picture_files.h"
 #include "imaging/bitmap_ops.h"
@@ -22,13 +23,6 @@ constexpr int kImage1Top = 57, kImage2Top = 277;
 constexpr int kClientWidth = 604, kClientHeight = 465;
 constexpr int kFrameLineWidth = 2;
 const QColor kFrameColour(0xFF, 0x40, 0x40);
-
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The frame (an outline of line width 2 without fill) or a corner handle (a filled circle).
 class CropOverlay final : public QWidget {
@@ -119,7 +113,6 @@ TileCropWindow::TileCropWindow(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("fCellImageEdit"));
     setWindowTitle(kCaption);
     setFixedSize(kClientWidth, kClientHeight);
-    ctx_.windows.fCellImageEdit = this;
 
     Img_tilecrop = named(new TileCropView(this), "Img_tilecrop");
     Img_tilecrop->setGeometry(kViewLeft, kViewTop, kTileCropViewSide, kTileCropViewSide);
@@ -277,4 +270,11 @@ void TileCropWindow::pointerReleased()
     frame_.release();
     // The cut follows the frame when a drag ends; leaving the view without a drag changes nothing.
     if (wasDragging) runCommand(ctx_.messages, [this] { CropTileImage(); });
+}
+
+void TileCropWindow::prepareForPictures()
+{
+    if (ctx_.state.edittilelib->Count <= 0) return;
+    EditTileIndex = 0;
+    OpenTileCrop();
 }

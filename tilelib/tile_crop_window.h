@@ -46,7 +46,7 @@ public:
     inline static constexpr int kHandleOffset = 13;  // a handle's top-left is its corner minus this
     inline static constexpr QRgb kHandleColour = 0xFF66CCFFu;
 
-    // A tool window kept in front of the others; sets ctx.windows.fCellImageEdit.
+    // A tool window kept in front of the others.
     TileCropWindow(AppContext& ctx, QWidget* parent);
 
     // Shows the window in front.
@@ -58,6 +58,9 @@ public:
     // reset, its ready photo (or the source when there is none) in Image1 and the cut in Image2.
     // Nothing when the tile has no source photo. Throws CorvaneError naming a photo that cannot be read.
     void OpenTileCrop();
+    // For pictures of the window: the first tile of edittilelib opened, when it has one. Nothing
+    // is shown. Throws what reading the tile's photos throws.
+    void prepareForPictures();
     // The centred 90 % frame in the tiles' proportions, then ShowTileCropFrame.
     void ResetCropFrame();
     // Places the frame and the four handles over the view (nothing before a photo is shown).

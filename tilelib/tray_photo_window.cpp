@@ -1,5 +1,6 @@
 #include "tilelib/tray_photo_window.h"
 
+#include "app/named_control.h"
 #include "app/window_progress.h"
 #include "base/progress.h"
 #include "tilelib/tile_library.h"
@@ -23,13 +24,6 @@ namespace {
 
 constexpr double kGripPixels = 6;    // how near the rim (screen pixels) a press grabs it to resize
 constexpr double kDragPixels = 4;    // a press that moves less than this is a click
-
-template <class W>
-W* named(W* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The bar's progress with the window's "Cancel" as the question asked between caps.
 class CaptureProgress final : public WindowProgress {

@@ -22,6 +22,7 @@ public:
 
     MainWindow& main() { return program->mainWindow(); }
     AppContext& ctx() { return program->context(); }
+    const AppWindows& windows() const { return program->windows(); }
     CoreState& core() { return *state; }
     QString userPath() const { return state->paths.UserPath; }
 
