@@ -1,9 +1,10 @@
-// What every window receives: the process-wide objects, the message and file-dialog interfaces,
-// the `--advanced` flag, where it adds its commands, the main window's mosaic picture and display
-// scale, and the gate of the commands that change the project. A window knows no other window:
+// What every window receives: the process-wide objects, the message, file- and colour-dialog
+// interfaces, the `--advanced` flag, where it adds its commands, the main window's mosaic picture
+// and display scale, and the gate of the commands that change the project. A window knows no other window:
 // what it asks of others it emits as a signal, which the shell (app/startup.cpp) connects.
 #pragma once
 
+#include "app/color_chooser.h"
 #include "app/file_chooser.h"
 #include "app/messages.h"
 #include "app/project_document.h"
@@ -34,14 +35,15 @@ inline const QString kWebsiteAddress = QStringLiteral("docs/index.html");
 inline const QString kForumAddress = QStringLiteral("docs/index.html");
 
 struct AppContext {
-    AppContext(CoreState& state, Messages& messages, FileChooser& files, bool advanced)
-        : state(state), messages(messages), files(files), advanced(advanced), document(messages) {}
+    AppContext(CoreState& state, Messages& messages, FileChooser& files, ColorChooser& colors, bool advanced)
+        : state(state), messages(messages), files(files), colors(colors), advanced(advanced), document(messages) {}
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
     CoreState& state;
     Messages& messages;
     FileChooser& files;
+    ColorChooser& colors;
     // `corvane --advanced`: every control the layout hides is shown.
     const bool advanced;
     // The main window's pages and menus, where each window adds its commands; set when the main

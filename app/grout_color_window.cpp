@@ -37,6 +37,8 @@ GroutColorWindow::GroutColorWindow(AppContext& ctx, QWidget* parent)
         const QColor c = QColor::fromString(name);
         colorpicker1->addItem(swatch(c), name, QVariant::fromValue<uint>(c.rgba()));
     }
+    ButtonAnyColor = new QPushButton(QStringLiteral("Any Color..."));
+    ButtonAnyColor->setObjectName(QStringLiteral("ButtonAnyColor"));
     Label_rgb = new QLabel;
     Label_rgb->setObjectName(QStringLiteral("Label_rgb"));
     ButtonApply = new QPushButton(QStringLiteral("Apply "));
@@ -47,17 +49,20 @@ GroutColorWindow::GroutColorWindow(AppContext& ctx, QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Grout Color")), 0, 0);
     grid->addWidget(colorpicker1, 0, 1);
+    grid->addWidget(ButtonAnyColor, 0, 2);
     grid->addWidget(Label_rgb, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ButtonApply);
     buttons->addWidget(ButtonClose);
-    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->addLayout(buttons, 2, 0, 1, 3);
     grid->setRowStretch(1, 1);
-    setFixedSize(269, 168);
+    // Wider than the named list alone, for the dialog's button beside it.
+    setFixedSize(369, 168);
 
     connect(colorpicker1, &QComboBox::currentIndexChanged, this, [this] { ShowGroutColorValues(); });
     connect(ButtonApply, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { apply(); }); });
+    connect(ButtonAnyColor, &QPushButton::clicked, this, &GroutColorWindow::chooseAnyColour);
     connect(ButtonClose, &QPushButton::clicked, this, &QWidget::hide);
     ctx_.commands.add(ButtonApply);
 
@@ -86,6 +91,12 @@ void GroutColorWindow::groutColor()
 {
     setColour(ctx_.state.RenderOption.GroutColor);
     showCentredInFront(this);
+}
+
+void GroutColorWindow::chooseAnyColour()
+{
+    const QColor chosen = ctx_.colors.color(this, kCaption, QColor::fromRgba(colour()));
+    if (chosen.isValid()) setColour(chosen.rgba());
 }
 
 void GroutColorWindow::ShowGroutColorValues() { Label_rgb->setText(colourText(colour())); }

@@ -1,5 +1,6 @@
-// The "Change Grout Color" window: the colour shown between the tiles, applied by drawing the
-// photo mosaic again with the grout colour as its background.
+// The "Change Grout Color" window: the colour shown between the tiles, a named colour or any colour
+// of the colour dialog, applied by drawing the photo mosaic again with the grout colour as its
+// background.
 #pragma once
 
 #include "app/app_context.h"
@@ -29,6 +30,10 @@ public:
     // with the status bar's progress; one undo step. Throws what the drawing throws.
     void apply();
 
+    // "Any Color...": the colour dialog, started at the colour box's colour; the colour chosen
+    // there is set in the colour box (added when it has no name), for "Apply " like any other.
+    void chooseAnyColour();
+
     // The colour box's colour, and setting it (a colour without a name is added to the box).
     TAlphaColor colour() const;
     void setColour(TAlphaColor colour);
@@ -38,6 +43,7 @@ public:
 
     QComboBox* colorpicker1;
     QLabel* Label_rgb;
+    QPushButton* ButtonAnyColor;  // "Any Color..."
     QPushButton* ButtonApply;  // "Apply "
     QPushButton* ButtonClose;  // "Close"
 

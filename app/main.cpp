@@ -1,6 +1,7 @@
 // corvane: the desktop program. Arguments: [PROJECT] [--advanced] [--screenshots DIR]; PROJECT is
 // a project file ("Mosaic.Prj") or a project folder to open at start; --screenshots writes a
 // picture of every window into DIR once started, and ends.
+#include "app/color_chooser.h"
 #include "app/corvane_application.h"
 #include "app/file_chooser.h"
 #include "app/main_window.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     ScriptedMessages recorded;
     Messages& messages = unattended ? static_cast<Messages&>(recorded) : dialogs;
     DialogFileChooser files;
+    DialogColorChooser colors;
     std::unique_ptr<CoreState> state;
     try {
         state = std::make_unique<CoreState>(QCoreApplication::applicationDirPath());
@@ -42,7 +44,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    Program program(*state, messages, files, options);
+    Program program(*state, messages, files, colors, options);
     dialogs.setParent(&program.mainWindow());
     app.setMessages(&messages);
     QObject::connect(&program.mainWindow(), &MainWindow::closed, &app, &QCoreApplication::quit);

@@ -2,6 +2,7 @@
 
 #include "app/command_icons.h"
 #include "app/dropped_picture.h"
+#include "app/view_settings.h"
 #include "base/errors.h"
 #include "core/picture_files.h"
 #include "core/project_folder.h"
@@ -20,12 +21,16 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace {
 
@@ -48,6 +53,10 @@ const QMap<QString, QStringList>& pageOrder()
 
 constexpr int kZoomInitial = 94;   // the track bar's resting value, 94.14 in the window layout
 constexpr int kZoomStep = 10;
+// One notch of the wheel with Ctrl scales the zoom by this factor, so that each notch looks like
+// the same step at every zoom.
+constexpr double kWheelZoomFactor = 1.2;
+constexpr double kWheelNotch = 120.0;   // angleDelta of one notch
 
 } // namespace
 
@@ -71,6 +80,9 @@ MainWindow::MainWindow(AppContext& ctx)
     ScrollBox1->setFrameShape(QFrame::StyledPanel);
     ScrollBox1->setWidgetResizable(false);
     ScrollBox1->setWidget(Image1);
+    // Ctrl+wheel over the picture or the empty room around it zooms; the wheel alone scrolls.
+    ScrollBox1->viewport()->installEventFilter(this);
+    Image1->installEventFilter(this);
 
     buildPages();
 
@@ -96,6 +108,8 @@ MainWindow::MainWindow(AppContext& ctx)
     // The title names the project's folder and marks unsaved work ("[*]").
     connect(&ctx_.document, &ProjectDocument::folderChanged, this, &MainWindow::setProjectFolder);
     connect(&ctx_.document, &ProjectDocument::modifiedChanged, this, &QWidget::setWindowModified);
+    // A new or opened mosaic is shown whole first, whatever the zoom was.
+    connect(&ctx_.document, &ProjectDocument::mosaicReplaced, this, &MainWindow::fitToWindow);
     updateTitle();
 
     // A picture file dropped here becomes the main picture of the next mosaic; other drops are refused.
@@ -243,6 +257,9 @@ void MainWindow::buildShortcuts()
     connect(zoomOut, &QAction::triggered, this, [this] { setZoomValue(TrackBar1->value() - kZoomStep); });
     addAction(zoomIn);
     addAction(zoomOut);
+
+    addMenuCommand(kMenuView, QStringLiteral("FitToWindow"), QStringLiteral("Fit to Window"), [this] { fitToWindow(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 }
 
 std::function<void()> MainWindow::guarded(std::function<void()> action, CommandGate gate)
@@ -314,6 +331,61 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::setZoomValue(int value)
 {
     TrackBar1->setValue(qBound(TrackBar1->minimum(), value, TrackBar1->maximum()));
+}
+
+void MainWindow::fitToWindow()
+{
+    const QSize picture = Image1->pictureSize();
+    if (picture.isEmpty()) return;
+    // The room without scroll bars: at the fitting zoom they are not needed.
+    const QSize room = ScrollBox1->maximumViewportSize();
+    const double scale = std::min(double(room.width()) / picture.width(), double(room.height()) / picture.height());
+    // Down to whole hundredths, the track bar's step, so that the rounded-up size still fits.
+    setZoomValue(int(std::floor(scale * 100.0 + 1e-9)));
+}
+
+void MainWindow::zoomAbout(QPointF at, int wheelDelta)
+{
+    if (wheelDelta == 0) return;
+    const int before = TrackBar1->value();
+    const QPointF underPointer = (at - QPointF(Image1->pos())) / Image1->zoom();
+    int value = int(std::lround(before * std::pow(kWheelZoomFactor, wheelDelta / kWheelNotch)));
+    // A fine wheel (a touchpad) sends small deltas; each still moves the zoom.
+    if (value == before) value += wheelDelta > 0 ? 1 : -1;
+    setZoomValue(value);
+    if (TrackBar1->value() == before) return;
+    // The picture was resized at once, so the scroll bars already have their new ranges.
+    const QPointF shown = underPointer * Image1->zoom();
+    ScrollBox1->horizontalScrollBar()->setValue(int(std::lround(shown.x() - at.x())));
+    ScrollBox1->verticalScrollBar()->setValue(int(std::lround(shown.y() - at.y())));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && (watched == ScrollBox1->viewport() || watched == Image1)) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers().testFlag(Qt::ControlModifier)) {
+            const QPointF at = watched == Image1 ? wheel->position() + QPointF(Image1->pos()) : wheel->position();
+            zoomAbout(at, wheel->angleDelta().y());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::restoreView(const QSettings& settings)
+{
+    bool ok = false;
+    const int zoom = settings.value(view_keys::kZoom).toInt(&ok);
+    if (ok) setZoomValue(zoom);
+    const QByteArray geometry = settings.value(view_keys::kGeometry).toByteArray();
+    if (!geometry.isEmpty()) restoreGeometry(geometry);
+}
+
+void MainWindow::rememberView(QSettings& settings) const
+{
+    settings.setValue(view_keys::kZoom, TrackBar1->value());
+    settings.setValue(view_keys::kGeometry, saveGeometry());
 }
 
 void MainWindow::onZoomChanged(int value)

@@ -23,6 +23,7 @@ class QSlider;
 class QTabWidget;
 class QToolButton;
 class QHBoxLayout;
+class QSettings;
 
 class MainWindow : public QMainWindow, public CommandHost {
     Q_OBJECT
@@ -62,6 +63,16 @@ public:
     QString projectFolder() const { return projectFolder_; }
     // The zoom track bar's value, 10..100 ("Scale: 0.10" .. "Scale: 1.00").
     void setZoomValue(int value);
+    // "Fit to Window": the largest zoom at which the whole mosaic fits the scroll box without
+    // scroll bars (at most 1.00, at least 0.10). Runs after every creation and every opening.
+    void fitToWindow();
+    // One turn of the wheel with Ctrl held, at `at` in the scroll box's viewport: the zoom steps
+    // in (positive `wheelDelta`) or out, and the scroll box moves so that the point of the mosaic
+    // under `at` stays under it.
+    void zoomAbout(QPointF at, int wheelDelta);
+    // The zoom and the window's place, as a later start takes them back.
+    void restoreView(const QSettings& settings);
+    void rememberView(QSettings& settings) const;
 
     AppContext& context() { return ctx_; }
     PictureTarget& mainPicture() { return mainPicture_; }
@@ -103,6 +114,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

@@ -13,6 +13,7 @@
 #include "app/start_screen_window.h"
 #include "app/tile_pen_window.h"
 #include "app/tile_picker_window.h"
+#include "app/view_settings.h"
 #include "content/dlc_manager_window.h"
 #include "content/package_extract_window.h"
 #include "core/project_files.h"
@@ -55,12 +56,16 @@ StartupOptions parseStartupArguments(const QStringList& arguments)
     return options;
 }
 
-Program::Program(CoreState& state, Messages& messages, FileChooser& files, const StartupOptions& options)
-    : ctx_(state, messages, files, options.advanced), options_(options)
+Program::Program(CoreState& state, Messages& messages, FileChooser& files, ColorChooser& colors,
+                 const StartupOptions& options)
+    : ctx_(state, messages, files, colors, options.advanced), options_(options)
 {
     // Steps 1 and 2 (the core's start-up) ran when `state` was made; the main window takes
     // mainformScreenScale as it is created.
     main_ = std::make_unique<MainWindow>(ctx_);
+    // Pictures of the windows are taken at the windows' own sizes, not at the user's.
+    viewSettings_ = openViewSettings(options_.settingsFile);
+    if (options_.screenshotFolder.isEmpty()) main_->restoreView(*viewSettings_);
     openAtFirstShow_ = !options_.startFile.isEmpty();
     createWindows();
     connectWindows();
@@ -117,6 +122,10 @@ void Program::connectWindows()
     QObject::connect(main, &MainWindow::newMosaicRequested, wizard, &NewProjectWizard::showWizard);
     QObject::connect(main, &MainWindow::saveProjectRequested, w.fSaveProject, &SaveProjectWindow::showForProject);
     QObject::connect(main, &MainWindow::aboutRequested, w.fabout, &AboutWindow::showAbout);
+    QObject::connect(main, &MainWindow::closed, main, [this, main] {
+        main->rememberView(*viewSettings_);
+        viewSettings_->sync();
+    });
     QObject::connect(wizard, &NewProjectWizard::colorRangeReady, w.fColorRangeViewer, &ColorRangeViewer::showCharts);
     QObject::connect(this, &Program::defaultPictureChosen, wizard, [this, wizard](const QByteArray& picture) {
         runCommand(ctx_.messages, [&] { wizard->LoadMainImageFromStream(picture); });

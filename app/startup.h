@@ -8,6 +8,7 @@
 #include "content/first_run.h"
 
 #include <QObject>
+#include <QSettings>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -18,6 +19,9 @@ struct StartupOptions {
     QString startFile;      // a project file named by the first argument; "" when none
     bool advanced = false;  // --advanced: show the controls the layout hides
     QString screenshotFolder;  // --screenshots DIR: write pictures of the windows after start-up, then end
+    // The INI file that keeps the main window's zoom and place between starts; "" for the user's
+    // own settings store. Not an argument: window tests set it to a file of their own.
+    QString settingsFile;
 };
 
 // Reads the arguments after the program name: "--advanced" and "--screenshots DIR" anywhere; the
@@ -31,7 +35,8 @@ StartupOptions parseStartupArguments(const QStringList& arguments);
 class Program : public QObject {
     Q_OBJECT
 public:
-    Program(CoreState& state, Messages& messages, FileChooser& files, const StartupOptions& options);
+    Program(CoreState& state, Messages& messages, FileChooser& files, ColorChooser& colors,
+            const StartupOptions& options);
     ~Program() override;
 
     AppContext& context() { return ctx_; }
@@ -64,6 +69,7 @@ private:
 
     AppContext ctx_;
     std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<QSettings> viewSettings_;
     AppWindows windows_;
     StartupOptions options_;
     bool firstShowStarted_ = false;

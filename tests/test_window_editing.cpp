@@ -406,6 +406,42 @@ private slots:
         QVERIFY(!grout->isVisible());
     }
 
+    void anyColourOfTheDialogIsAppliedAndUndoneLikeANamedOne()
+    {
+        GroutColorWindow* grout = world_->windows().fChangeGrout;
+        ScriptedColorChooser& dialog = world_->colors;
+        QVERIFY(pressCommand(&main(), "btGroutColor"));
+        const TAlphaColor before = core().RenderOption.GroutColor;
+        const int named = grout->colorpicker1->count();
+
+        // Cancelled: nothing changes.
+        grout->ButtonAnyColor->click();
+        QCOMPARE(dialog.startedFrom, QList<QColor>{QColor::fromRgba(before)});
+        QCOMPARE(grout->colour(), before);
+
+        // A colour without a name joins the box once, however often it is chosen.
+        const QColor unnamed(18, 52, 86);
+        for (int i = 0; i < 2; ++i) {
+            dialog.choose(unnamed);
+            grout->ButtonAnyColor->click();
+        }
+        QCOMPARE(grout->colour(), TAlphaColor(0xFF123456u));
+        QCOMPARE(grout->Label_rgb->text(), QStringLiteral("R18 G52 B86"));
+        QCOMPARE(grout->colorpicker1->count(), named + 1);
+        QCOMPARE(core().RenderOption.GroutColor, before);
+
+        const QPoint gap = pointBetweenCells().toPoint();
+        QUndoStack& steps = world_->ctx().document.undoStack();
+        const int stepsBefore = steps.count();
+        grout->ButtonApply->click();
+        QCOMPARE(core().RenderOption.GroutColor, TAlphaColor(0xFF123456u));
+        QCOMPARE(main().Image1->bitmap().pixel(gap), 0xFF123456u);
+        QCOMPARE(steps.count(), stepsBefore + 1);
+        steps.undo();
+        QCOMPARE(core().RenderOption.GroutColor, before);
+        QVERIFY(main().Image1->bitmap().pixel(gap) != 0xFF123456u);
+    }
+
     void theProjectInfoOfTheDefaultMosaic()
     {
         QVERIFY(pressCommand(&main(), "btProjectInfo"));

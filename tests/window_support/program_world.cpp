@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QTest>
 
-ProgramWorld::ProgramWorld(const QStringList& arguments, const QString& userDir)
+ProgramWorld::ProgramWorld(const QStringList& arguments, const QString& userDir, const QString& settingsFile)
 {
     QString user = userDir;
     if (user.isEmpty()) {
@@ -14,7 +14,10 @@ ProgramWorld::ProgramWorld(const QStringList& arguments, const QString& userDir)
         user = ownUserDir->path();
     }
     state = std::make_unique<CoreState>(QCoreApplication::applicationDirPath(), user);
-    program = std::make_unique<Program>(*state, messages, files, parseStartupArguments(arguments));
+    StartupOptions options = parseStartupArguments(arguments);
+    options.settingsFile =
+        settingsFile.isEmpty() ? ownSettingsDir.filePath(QStringLiteral("view.ini")) : settingsFile;
+    program = std::make_unique<Program>(*state, messages, files, colors, options);
     program->context().openInShell = [this](const QString& target) {
         openedInShell << target;
         return desktopOpens;

@@ -1,5 +1,5 @@
 // A whole desktop program for window tests: the core's state in a temporary user folder, the
-// windows in their start-up order, message boxes and file dialogs answered from a script, and
+// windows in their start-up order, message boxes, file and colour dialogs answered from a script, and
 // the desktop's "open" recorded instead of performed.
 #pragma once
 
@@ -14,7 +14,10 @@
 class ProgramWorld {
 public:
     // `arguments` as after the program name; `userDir` "" makes a fresh temporary user folder.
-    explicit ProgramWorld(const QStringList& arguments = {}, const QString& userDir = {});
+    // `settingsFile` keeps the main window's zoom and place; "" makes a fresh temporary one, so
+    // no test reads or writes the user's own settings.
+    explicit ProgramWorld(const QStringList& arguments = {}, const QString& userDir = {},
+                          const QString& settingsFile = {});
     ~ProgramWorld();
 
     // Shows the main window and waits until the first-show steps have run. False on a time-out.
@@ -28,10 +31,12 @@ public:
 
     ScriptedMessages messages;
     ScriptedFileChooser files;
+    ScriptedColorChooser colors;
     QStringList openedInShell;
     // What the recorded desktop answers: false plays a desktop without a program to open things.
     bool desktopOpens = true;
     std::unique_ptr<QTemporaryDir> ownUserDir;
+    QTemporaryDir ownSettingsDir;
     std::unique_ptr<CoreState> state;
     std::unique_ptr<Program> program;
 };
