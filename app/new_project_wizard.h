@@ -105,7 +105,7 @@ public:
     // SizeUpdate, PrepareAndSearch, then the photo mosaic on the main window with `pbar`.
     void RenderProject(QProgressBar* pbar);
     // " Create Mosaic >>>". After a mosaic made within the stock that left cells empty, says how many
-    // and why, and asks whether caps not counted should fill them (FillStockRest).
+    // and why, and asks whether caps not counted should fill them (AnswerStockShortfall).
     void createMosaic();
     // "Check Color Range" / "Color Range": the project's and the library's charts, for the viewer.
     void showColorRange();

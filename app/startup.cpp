@@ -14,8 +14,11 @@
 #include "app/tile_pen_window.h"
 #include "app/tile_picker_window.h"
 #include "app/view_settings.h"
+#include "app/window_progress.h"
+#include "base/errors.h"
 #include "content/dlc_manager_window.h"
 #include "content/package_extract_window.h"
+#include "core/mosaic_creation.h"
 #include "core/project_files.h"
 #include "core/render_context.h"
 #include "outputs/pos_card_window.h"
@@ -185,11 +188,25 @@ void Program::connectWindows()
     QObject::connect(w.fMatchQuality, &MatchQualityWindow::heatMapRequested, main,
                      [main](const std::vector<double>& cellErrors) { main->SetMainViewMode(kDrawMatchError, &cellErrors); });
 
-    // A window that needs the mosaic searched and drawn again asks here; the wizard's render
-    // procedure does it with the settings its pages hold.
-    QObject::connect(w.ftilecount, &TileCountWindow::renderRequested, wizard, [this, wizard] {
-        runCommand(ctx_.messages, [this, wizard] { wizard->RenderProject(ctx_.mainProgressBar); });
+    // A window that needs the mosaic searched and drawn again asks here. The mosaic's own settings
+    // are the session's, not the wizard's pages: those may hold another picture and sizes, or
+    // never have been opened for a project read from disk.
+    QObject::connect(w.ftilecount, &TileCountWindow::renderRequested, this, [this] {
+        runCommand(ctx_.messages, [this] { searchMosaicAgain(); });
     });
+}
+
+void Program::searchMosaicAgain()
+{
+    if (!ctx_.mainPicture) throw CorvaneError(QStringLiteral("the main window's picture does not exist"));
+    CommandLock::Hold hold(ctx_.commands);
+    WindowProgress progress(ctx_.mainProgressBar);
+    CoreState& st = ctx_.state;
+    const StockShortfall shortfall = SearchMosaicAgain(st, *ctx_.mainPicture, progress, ctx_.mainformScreenScale);
+    ctx_.document.mosaicMade();
+    if (shortfall.any() && st.stockLimits.rest == StockRestAnswer::NotAsked)
+        AnswerStockShortfall(st, ctx_.messages.confirm(shortfall.message() + NewProjectWizard::kFillRestQuestion),
+                             *ctx_.mainPicture, progress);
 }
 
 void Program::runFirstShow()

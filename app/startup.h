@@ -66,6 +66,10 @@ signals:
 private:
     void createWindows();
     void connectWindows();
+    // The Tile count window's "Render Mosaic": the mosaic searched again as it was made
+    // (SearchMosaicAgain) into the main window's picture; a stock shortfall never answered for this
+    // mosaic asks the wizard's fill question.
+    void searchMosaicAgain();
 
     AppContext ctx_;
     std::unique_ptr<MainWindow> main_;

@@ -106,8 +106,8 @@ void NewProjectWizard::createMosaic()
     if (st.stockLimits.active) {
         const StockShortfall shortfall =
             MeasureStockShortfall(*st.mproject, *st.mtilelib, st.stockLimits.stock, st.RenderOption);
-        if (shortfall.any() && ctx_.messages.confirm(shortfall.message() + kFillRestQuestion))
-            FillStockRest(st, mainPicture(), progress);
+        if (shortfall.any())
+            AnswerStockShortfall(st, ctx_.messages.confirm(shortfall.message() + kFillRestQuestion), mainPicture(), progress);
     }
     ctx_.messages.information(kRenderedMessage);
     QApplication::beep();

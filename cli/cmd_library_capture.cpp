@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "tilelib/tile_library.h"
+#include "tilelib/tile_stock.h"
 #include "tilelib/tray_adding.h"
 #include "tilelib/tray_capture.h"
 #include "tilelib/tray_preview.h"
@@ -30,7 +31,8 @@ void printUsage()
                 "                                   [--preview OUT.jpg] [--dry-run] [--no-groups] [--json]\n\n"
                 "Finds every cap on photos of caps laid out on a plain tray, cuts each out, takes the lamp's\n"
                 "colour cast out (the tray, or the white card, is taken as neutral) and adds one tile per\n"
-                "design to the library LIB, which is then saved with a new preview.\n\n%s",
+                "design to the library LIB, which is then saved with a new preview. The caps are counted\n"
+                "into the library's stock.csv: a design gains as many pieces as the photos show of it.\n\n%s",
                 optionsHelp(kCaptureOptions).toLocal8Bit().constData());
 }
 
@@ -69,6 +71,8 @@ int runLibraryCapture(CliContext& ctx, const QStringList& args)
     const QString folder = QDir(a.positional().first()).absolutePath();
     auto lib = std::make_unique<TTilelib>();
     lib->LoadTilelib(TileLibFileName(folder));
+    // The stock is read first: a refused stock file stops the capture before anything is added.
+    TileStock stock = dryRun ? TileStock{} : LoadLibraryStock(*lib);
     const QStringList photos = a.positional().mid(1);
 
     QJsonArray photoResults;
@@ -86,6 +90,7 @@ int runLibraryCapture(CliContext& ctx, const QStringList& args)
             ctx.progress.finish();
             added += report.added;
             notAddedFull += report.notAddedFull;
+            CountTrayCaps(stock, *lib, report);
         }
         // Each cap's tile: the tile of its group, or its own when caps are not grouped.
         auto tileOf = [&](int cap) -> QString {
@@ -112,10 +117,16 @@ int runLibraryCapture(CliContext& ctx, const QStringList& args)
             const int count = groups ? static_cast<int>(found.groups[static_cast<size_t>(g)].caps.size()) : 1;
             const int first = groups ? found.groups[static_cast<size_t>(g)].caps.front() : g;
             const bool isNew = g < static_cast<int>(report.tiles.size()) && report.tiles[static_cast<size_t>(g)].added;
-            groupList.append(QJsonObject{{QStringLiteral("group"), g + 1},
-                                         {QStringLiteral("tile"), tileOf(first)},
-                                         {QStringLiteral("count"), count},
-                                         {QStringLiteral("added"), isNew}});
+            QJsonObject group{{QStringLiteral("group"), g + 1},
+                              {QStringLiteral("tile"), tileOf(first)},
+                              {QStringLiteral("count"), count},
+                              {QStringLiteral("added"), isNew}};
+            // The tile's pieces in stock once this photo is counted.
+            if (!dryRun) {
+                const std::optional<int> owned = stock.count(tileOf(first));
+                group[QStringLiteral("stock")] = owned ? QJsonValue(*owned) : QJsonValue();
+            }
+            groupList.append(group);
         }
         QJsonObject result{{QStringLiteral("photo"), photo},
                            {QStringLiteral("width"), capture.photo().width()},
@@ -149,9 +160,13 @@ int runLibraryCapture(CliContext& ctx, const QStringList& args)
         lib->enableAll();
         lib->SaveTilelib();
         lib->BuildPreview();
+        SaveLibraryStock(stock, *lib);  // after the library: every cap it counts is listed there
         ctx.addFile(TileLibFileName(folder));
         ctx.addFile(TileLibPreviewName(folder));
-        ctx.say(QStringLiteral("Added %1 tiles; the library holds %2 tiles.").arg(added).arg(lib->Count));
+        ctx.addFile(TileStockFileName(folder));
+        ctx.say(QStringLiteral("Added %1 tiles; the library holds %2 tiles; %3.")
+                    .arg(added).arg(lib->Count).arg(StockTotalsText(stock.countedCaps(), stock.totalPieces())));
+        ctx.result[QStringLiteral("pieces")] = stock.totalPieces();
     }
     ctx.result[QStringLiteral("photos")] = photoResults;
     ctx.result[QStringLiteral("added")] = added;

@@ -6,6 +6,7 @@
 #include "core/render_context.h"
 #include "outputs/work_plan.h"
 #include "outputs/work_plan_pages.h"
+#include "outputs/shortage_report.h"
 #include "outputs/work_plan_pdf.h"
 
 #include <QDir>
@@ -24,6 +25,7 @@ const std::vector<OptionSpec> kOptions = {
     {"--pdf", "FILE", "also write every page, with its legend, into one PDF"},
     {"--symbols", "", "the PDF shows each cell's symbol instead of its colour (black-and-white printing)"},
     {"--real-size", "", "the PDF prints the mosaic at 1 : 1 over as many sheets as it needs"},
+    {"--shortage", "", "the PDF ends with the buy list (a project made with --stock)"},
 };
 
 // Every page of the plan with the cells it owns, per tile: what a script needs to split the work.
@@ -49,7 +51,8 @@ int runWorkplan(CliContext& ctx, const QStringList& args)
     const CliArgs a(args, kOptions);
     if (a.helpRequested()) {
         std::printf("Usage: corvane-cli workplan PROJECT_DIR --out DIR [--pages HxV] [--page-size 1000|2000|4000]\n"
-                    "                            [--font N] [--no-fill] [--pdf FILE [--symbols] [--real-size]]\n"
+                    "                            [--font N] [--no-fill]\n"
+                    "                            [--pdf FILE [--symbols] [--real-size] [--shortage]]\n"
                     "Cuts the mosaic into pages of equal size that show every cell's tile number.\n\n%s",
                     optionsHelp(kOptions).toLocal8Bit().constData());
         return kExitOk;
@@ -63,9 +66,17 @@ int runWorkplan(CliContext& ctx, const QStringList& args)
         throw UsageError(QStringLiteral("--page-size must be 1000, 2000 or 4000"));
     settings.fontSize = static_cast<float>(a.doubleValue("--font", 18, 1, 1000));
     settings.fillColor = !a.has("--no-fill");
+    if (a.has("--shortage") && !a.has("--pdf")) throw UsageError(QStringLiteral("--shortage goes with --pdf"));
 
     openProjectForOutputs(ctx, a.positional().first());
     CoreState& st = ctx.state();
+    // The buy list first: a project made without stock limits is refused before anything is written.
+    WorkPlanPdfOptions options;
+    if (a.has("--shortage")) {
+        ctx.progress.stage(QStringLiteral("The mosaic without stock limits"));
+        options.shortage = MakeShortageReport(st, ctx.progress);
+        ctx.progress.finish();
+    }
     const QString sizeLine = UpdateWorkplanCfg(*st.mproject, settings, st.WorkplanCfg);
     ctx.say(sizeLine);
     const int mode = WorkPlanDrawMode(settings.fillColor);
@@ -84,7 +95,6 @@ int runWorkplan(CliContext& ctx, const QStringList& args)
     if (a.has("--pdf")) {
         const QString pdf = QFileInfo(a.value("--pdf")).absoluteFilePath();
         ctx.progress.stage(QStringLiteral("Writing PDF"));
-        WorkPlanPdfOptions options;
         options.drawMode = mode;
         options.symbols = a.has("--symbols");
         options.realSize = a.has("--real-size");

@@ -118,6 +118,34 @@ MatchSearch searchOf(std::optional<CapLookTable>& looks)
     return [&looks](const SearchContext& ctx) { Search_byLook(ctx, *looks); };
 }
 
+// Masks drawn, use counts zeroed, cells emptied: what every search of the whole mosaic starts from.
+void clearForSearch(CoreState& state)
+{
+    DrawGroupShapes(state.mproject->patterncfg, state.CellShapeMask);
+    state.mtilelib->ZeroUsecount();
+    state.mproject->cell_ClearTileID();
+}
+
+// The search of the cells as sampled, within the stock when the limits are active; the cells the
+// stock left empty take caps not counted when that was the answer; by the match's measure and
+// dither spread. Sets Rendered.
+void searchCells(CoreState& state, const TRenderOption& options, const StockLimits& stock,
+                 const MatchSettings& matching, Progress& progress)
+{
+    TMosaicProject& project = *state.mproject;
+    std::vector<int> limits;
+    if (stock.active) limits = StockLimitTable(*state.mtilelib, stock.stock, false);
+    const SearchContext ctx{project, *state.mtilelib, options, state.random, progress,
+                            stock.active ? &limits : nullptr, true, matching.spread};
+    std::optional<CapLookTable> looks = lookTableFor(state, matching, progress);
+    const MatchSearch search = searchOf(looks);
+    search(ctx);
+    if (stock.active && stock.rest == StockRestAnswer::Fill &&
+        MeasureStockShortfall(project, *state.mtilelib, stock.stock, options).any())
+        FillRestFromUncounted(ctx, stock.stock, search);
+    project.Rendered = true;
+}
+
 } // namespace
 
 void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes& times)
@@ -149,26 +177,15 @@ SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Pr
     TMosaicProject& project = *state.mproject;
     // The stock is read before anything changes: a refused stock file leaves the mosaic as it was.
     SearchDecision decision{input.options, input.fillEmptyCells, {}, input.matching};
-    std::vector<int> limits;
     if (input.useStock) {
-        decision.stockLimits = {true, StockForCreation(state)};
-        limits = StockLimitTable(*state.mtilelib, decision.stockLimits.stock, false);
+        decision.stockLimits = {true, StockForCreation(state),
+                                input.fillRestFromUncounted ? StockRestAnswer::Fill : StockRestAnswer::NotAsked};
     }
-    DrawGroupShapes(project.patterncfg, state.CellShapeMask);
-    state.mtilelib->ZeroUsecount();
-    project.cell_ClearTileID();
+    clearForSearch(state);
     cutMainPicture(state, input);
     project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
     times.readColors = watch.restart();
-    const SearchContext ctx{project, *state.mtilelib, decision.options, state.random, progress,
-                            input.useStock ? &limits : nullptr, true, input.matching.spread};
-    std::optional<CapLookTable> looks = lookTableFor(state, input.matching, progress);
-    const MatchSearch search = searchOf(looks);
-    search(ctx);
-    if (input.useStock && input.fillRestFromUncounted &&
-        MeasureStockShortfall(project, *state.mtilelib, decision.stockLimits.stock, decision.options).any())
-        FillRestFromUncounted(ctx, decision.stockLimits.stock, search);
-    project.Rendered = true;
+    searchCells(state, decision.options, decision.stockLimits, input.matching, progress);
     times.search = watch.elapsed();
     return decision;
 }
@@ -184,8 +201,11 @@ void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& 
                               progress, tuning);
 }
 
-void FillStockRest(CoreState& state, PictureTarget& mainPicture, Progress& progress, const FinalRenderTuning& tuning)
+void AnswerStockShortfall(CoreState& state, bool fill, PictureTarget& mainPicture, Progress& progress,
+                          const FinalRenderTuning& tuning)
 {
+    state.stockLimits.rest = fill ? StockRestAnswer::Fill : StockRestAnswer::LeaveEmpty;
+    if (!fill) return;
     const SearchContext ctx{*state.mproject, *state.mtilelib, state.RenderOption, state.random, progress,
                             nullptr, true, state.Matching.spread};
     // The look table is read afresh: the first search's dithering of the looks is not kept, as
@@ -193,6 +213,19 @@ void FillStockRest(CoreState& state, PictureTarget& mainPicture, Progress& progr
     std::optional<CapLookTable> looks = lookTableFor(state, state.Matching, progress);
     FillRestFromUncounted(ctx, state.stockLimits.stock, searchOf(looks));
     RenderView(renderContextOf(state), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale, progress, tuning);
+}
+
+StockShortfall SearchMosaicAgain(CoreState& state, PictureTarget& mainPicture, Progress& progress, float screenScale,
+                                 const FinalRenderTuning& tuning)
+{
+    TMosaicProject& project = *state.mproject;
+    if (state.mi_crop.isNull()) throw CorvaneError(QStringLiteral("the mosaic's picture is not loaded"));
+    clearForSearch(state);
+    project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
+    searchCells(state, state.RenderOption, state.stockLimits, state.Matching, progress);
+    RenderView(renderContextOf(state, screenScale), kDrawTilePhotos, mainPicture, project.cfg.PreviewScale, progress, tuning);
+    const StockLimits& stock = state.stockLimits;
+    return stock.active ? MeasureStockShortfall(project, *state.mtilelib, stock.stock, state.RenderOption) : StockShortfall{};
 }
 
 CreationTimes CreateMosaic(CoreState& state, const CreationInput& input, PictureTarget& mainPicture,

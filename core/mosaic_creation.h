@@ -91,19 +91,29 @@ void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes&
 TileStock StockForCreation(const CoreState& state);
 // Shape masks, zeroed use counts, cleared tiles, the cut, the grid colours, the search with the
 // input's options and match (by signature, or by look after reading the caps' photos; within the
-// stock when input.useStock); sets Rendered. Returns the options, the fill rule, the stock and the
-// match for the caller to apply.
+// stock when input.useStock, the rest filled from caps not counted when input.fillRestFromUncounted);
+// sets Rendered. Returns the options, the fill rule, the stock and the match for the caller to apply.
 [[nodiscard]] SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress,
                                               CreationTimes& times);
 // SizeUpdate, PrepareAndSearch (its decision applied), then the photo mosaic at the preview canvas
 // size into `mainPicture`.
 void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& mainPicture, Progress& progress,
                    CreationTimes& times, const FinalRenderTuning& tuning = {});
-// The answer "fill the rest" to a stock shortfall: the cells the stock left empty take caps not
-// counted (FillRestFromUncounted, by the session's match), then the photo mosaic is drawn again
-// into `mainPicture`.
-void FillStockRest(CoreState& state, PictureTarget& mainPicture, Progress& progress,
-                   const FinalRenderTuning& tuning = {});
+// The builder's answer to a stock shortfall after a creation, remembered in stockLimits for later
+// searches of the same mosaic: with `fill` the cells the stock left empty take caps not counted
+// (FillRestFromUncounted, by the session's match) and the photo mosaic is drawn again into `mainPicture`; without, the
+// cells stay empty.
+void AnswerStockShortfall(CoreState& state, bool fill, PictureTarget& mainPicture, Progress& progress,
+                          const FinalRenderTuning& tuning = {});
+// The current mosaic searched again as it was made -- its cells as laid out, mi_crop as cut, the
+// session's options and match, the stock it was made within and the answer given about what the stock
+// could not fill -- with the tiles' enable flags as they are now, then drawn into `mainPicture`.
+// Reads nothing from the wizard, so a project opened from disk is searched with its own settings.
+// Returns the cells the stock leaves empty (none without stock limits); when the question was
+// never asked the caller may ask it now (AnswerStockShortfall). Throws CorvaneError when no
+// mosaic picture is loaded.
+StockShortfall SearchMosaicAgain(CoreState& state, PictureTarget& mainPicture, Progress& progress,
+                                 float screenScale = 1.0f, const FinalRenderTuning& tuning = {});
 // " Create Mosaic >>>": every library tile enabled, the layout repeated when the size changed,
 // then RenderProject. Throws CorvaneError when no main picture is loaded.
 CreationTimes CreateMosaic(CoreState& state, const CreationInput& input, PictureTarget& mainPicture,

@@ -114,6 +114,8 @@ void LoadProjectFolder(CoreState& state, const QString& projectFile)
     LoadProject(projectFile, *state.mproject, state.RenderOption, lib->Count);
     static_cast<TTilelibData&>(*state.mtilelib) = static_cast<const TTilelibData&>(*lib);
     state.stockLimits = std::move(stockLimits);
+    if (state.stockLimits.active)
+        state.stockLimits.rest = RestAnswerOfMosaic(*state.mproject, *state.mtilelib, state.stockLimits.stock);
     state.Matching = matching;
     state.mi_crop = mainImage.convertToFormat(QImage::Format_ARGB32);
     const double widthPx = state.mproject->cfg.WidthPx;

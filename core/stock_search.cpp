@@ -69,6 +69,18 @@ std::vector<uint8_t> CapsWithoutStockLeft(const TMosaicProject& project, const T
     return none;
 }
 
+StockRestAnswer RestAnswerOfMosaic(const TMosaicProject& project, const TTilelib& lib, const TileStock& stock)
+{
+    const int n = std::clamp(lib.Count, 0, kTileSlots);
+    bool uncounted = false, empty = false;
+    project.forEachCell([&](const TCell& c) {
+        if (c.TileID >= 0 && c.TileID < n) uncounted |= stock.countOfTile(lib, c.TileID) < 0;
+        else if (c.enable && c.PriLevel <= 2) empty = true;
+    });
+    if (uncounted) return StockRestAnswer::Fill;
+    return empty ? StockRestAnswer::LeaveEmpty : StockRestAnswer::NotAsked;
+}
+
 StockLimits ReadProjectStockLimits(const QString& projectFolder, const TTilelib& lib)
 {
     const QString file = joinPath(projectFolder, kProjectStockFileName);

@@ -14,11 +14,16 @@
 // stock file's form. The project file itself stays as it always was.
 inline const QString kProjectStockFileName = QStringLiteral("stocklimits.csv");
 
-// What the current mosaic remembers of the stock: whether it was made with "Use my stock", and
-// the counts it was made within.
+// The builder's answer to a stock shortfall: whether the cells the stock left empty take caps not
+// counted. Asked once per mosaic; a later search of the same mosaic follows it.
+enum class StockRestAnswer { NotAsked, Fill, LeaveEmpty };
+
+// What the current mosaic remembers of the stock: whether it was made with "Use my stock", the
+// counts it was made within, and what was answered about the cells they could not fill.
 struct StockLimits {
     bool active = false;
     TileStock stock;
+    StockRestAnswer rest = StockRestAnswer::NotAsked;
 };
 
 // Each tile's own use limit for the search (SearchContext::stockLimits): a counted cap its stock;
@@ -50,6 +55,12 @@ void FillRestFromUncounted(const SearchContext& ctx, const TileStock& stock, con
 // For each tile of `lib`, whether the mosaic made within `limits` uses every piece of it: a counted
 // cap whose cells number its stock or more. Nothing is marked when the limits are not active.
 std::vector<uint8_t> CapsWithoutStockLeft(const TMosaicProject& project, const TTilelib& lib, const StockLimits& limits);
+
+// The answer a mosaic made within `stock` shows: a cell holding a cap not counted was filled
+// (Fill), else an enabled cell of priority 0..2 without a tile was left empty (LeaveEmpty), else
+// the stock never fell short (NotAsked). A saved project keeps no more than its cells, so opening
+// one learns the answer from them.
+StockRestAnswer RestAnswerOfMosaic(const TMosaicProject& project, const TTilelib& lib, const TileStock& stock);
 
 // The project folder's remembered stock: inactive when it has no "stocklimits.csv"; otherwise
 // read as a stock file of `lib` (errors name the file and line).

@@ -23,6 +23,8 @@ public:
     // (between 3.5 and 9 mm high); what does not fit goes on onto new sheets titled `title`
     // + " (continued)" with `subtitle`.
     void draw(const std::vector<TCountID>& entries, double top, const QString& title, const QString& subtitle);
+    // The cap's picture as the legend shows it, made once per cap so that the PDF embeds it once.
+    const QImage& thumbnail(int id);
 
 private:
     struct Fit {
@@ -32,7 +34,6 @@ private:
     };
     Fit fit(int n, double boxHeight) const;
     size_t drawEntries(const std::vector<TCountID>& entries, size_t first, const Fit& fit, double top);
-    const QImage& thumbnail(int id);
 
     PdfSheets& sheets_;
     const RenderContext& ctx_;

@@ -8,6 +8,7 @@
 #include "outputs/work_plan_legend.h"
 #include "outputs/work_plan_pages.h"
 #include "outputs/work_plan_pdf_cells.h"
+#include "outputs/work_plan_shortage_sheet.h"
 #include "outputs/work_plan_symbols.h"
 #include "outputs/tile_thumbnail.h"
 
@@ -170,7 +171,7 @@ WorkPlanPdfOutput WriteWorkPlanPdf(const RenderContext& ctx, const TWorkplanCfg&
         WorkPlanLegend legend(sheets, ctx, symbols);
         PdfWork work{sheets, ctx, options, layout, pages, symbols, grid, legend};
 
-        progress.setRange(static_cast<int>(pages.size()) + 2, QStringLiteral("Work plan PDF"));
+        progress.setRange(static_cast<int>(pages.size()) + (options.shortage ? 3 : 2), QStringLiteral("Work plan PDF"));
         sheets.begin();
         overviewSheet(work, cells);
         for (const WorkPlanPageCount& page : pages) {
@@ -178,6 +179,7 @@ WorkPlanPdfOutput WriteWorkPlanPdf(const RenderContext& ctx, const TWorkplanCfg&
             pageSheet(work, page);
         }
         totalsSheet(work, totals, cells);
+        if (options.shortage) DrawWorkPlanShortageSheet(sheets, legend, ctx.tilelib, *options.shortage, MosaicSizeLine(ctx.project));
         result.sheets = sheets.count();
         painter.end();
     }

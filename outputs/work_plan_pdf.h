@@ -1,7 +1,8 @@
 // The work plan as one printable PDF, for people who build from paper: a first sheet with the whole
 // mosaic, its page grid and every page's cell count; one sheet per page with its plan (the page's
 // own cells whole, its neighbours' greyed, edge numbers, heavier lines every 10 cells, where it
-// continues, its scale) and its legend; a last sheet with the totals per tile and the grand total.
+// continues, its scale) and its legend; a sheet with the totals per tile and the grand total; for a
+// mosaic made within the stock, when asked, the buy list last.
 #pragma once
 
 #include "base/progress.h"

@@ -5,6 +5,7 @@
 #include "base/progress.h"
 #include "core/project_types.h"
 #include "core/render_context.h"
+#include "outputs/shortage_report.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,6 +13,8 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <optional>
+#include <vector>
 
 inline constexpr int kPdfResolution = 300;   // device units per inch of the sheets
 
@@ -30,6 +33,9 @@ struct WorkPlanPdfOptions {
     int drawMode = kDrawTileIdColor;  // 30 numbers over the tile colours, 31 over the outlines
     bool symbols = false;             // each cell's symbol in black on white, for printing without colour
     bool realSize = false;            // 1 : 1, on as many sheets as the mosaic needs, with glue overlaps
+    // The buy list of a mosaic made within the stock (MakeShortageReport), printed as the last
+    // sheet; none for a plan without it.
+    std::optional<std::vector<ShortageRow>> shortage;
 };
 
 struct WorkPlanPdfLayout {

@@ -5,6 +5,7 @@
 #include "app/window_placement.h"
 #include "app/window_progress.h"
 #include "base/errors.h"
+#include "outputs/shortage_report.h"
 #include "outputs/work_plan.h"
 #include "outputs/work_plan_pdf.h"
 
@@ -67,6 +68,8 @@ WorkPlanWindow::WorkPlanWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
     ButtonPdf = named(new QPushButton(QStringLiteral("Output PDF")), "ButtonPdf");
     CheckBox_symbols = named(new QCheckBox(QStringLiteral("Symbols for black and white")), "CheckBox_symbols");
     CheckBox_realsize = named(new QCheckBox(QStringLiteral("Real size 1 : 1")), "CheckBox_realsize");
+    CheckBox_shortage = named(new QCheckBox(QStringLiteral("Shortage sheet (buy list)")), "CheckBox_shortage");
+    CheckBox_shortage->setToolTip(QStringLiteral("For a mosaic made with \"Use my stock\": a last sheet with the caps to buy"));
     ProgressBar1 = named(new QProgressBar, "ProgressBar1");
     TrackBar1 = named(new QSlider(Qt::Horizontal), "TrackBar1");
     TrackBar1->setRange(10, 100);
@@ -97,6 +100,7 @@ WorkPlanWindow::WorkPlanWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
     auto* pdfColumn = new QVBoxLayout(pdfGroup);
     pdfColumn->addWidget(CheckBox_symbols);
     pdfColumn->addWidget(CheckBox_realsize);
+    pdfColumn->addWidget(CheckBox_shortage);
 
     auto* commands = new QHBoxLayout;
     commands->addWidget(new QLabel(QStringLiteral("X")));
@@ -129,6 +133,8 @@ WorkPlanWindow::WorkPlanWindow(AppContext& ctx, QWidget* parent) : QWidget(paren
     connect(ButtonPdf, &QPushButton::clicked, this, run(&WorkPlanWindow::outputPdf));
     connect(TrackBar1, &QSlider::valueChanged, this, &WorkPlanWindow::zoomPreview);
     TrackBar1->setValue(94);
+    followStockLimits();
+    connect(&ctx_.document, &ProjectDocument::mosaicReplaced, this, &WorkPlanWindow::followStockLimits);
 
     if (CommandHost* host = ctx_.commandHost)
         host->addPageCommand(CommandHost::kPageManualAssemble, QStringLiteral("btWorkPlan"), QStringLiteral("Work Plan"),
@@ -152,6 +158,8 @@ void WorkPlanWindow::UpdateWorkplanCfg()
 }
 
 int WorkPlanWindow::drawMode() const { return WorkPlanDrawMode(CheckBox_fillcolor->isChecked()); }
+
+void WorkPlanWindow::followStockLimits() { CheckBox_shortage->setEnabled(ctx_.state.stockLimits.active); }
 
 void WorkPlanWindow::showPage(const QImage& page)
 {
@@ -197,6 +205,7 @@ void WorkPlanWindow::outputPdf()
     CommandLock::Hold hold(ctx_.commands);
     WindowProgress progress(ProgressBar1);
     WorkPlanPdfOptions options;
+    if (CheckBox_shortage->isEnabled() && CheckBox_shortage->isChecked()) options.shortage = MakeShortageReport(ctx_.state, progress);
     options.drawMode = drawMode();
     options.symbols = CheckBox_symbols->isChecked();
     options.realSize = CheckBox_realsize->isChecked();

@@ -35,7 +35,8 @@ public:
     // "Output All Page": every page written into a chosen folder; nothing when the choice is cancelled.
     void outputAllPages();
     // "Output PDF": every page with its legend into one PDF file chosen by the user, with symbols
-    // or at 1 : 1 as the two PDF boxes say.
+    // or at 1 : 1 as the PDF boxes say, and the buy list as the last sheet when asked for a mosaic
+    // made with "Use my stock".
     void outputPdf();
     // The zoom of the preview: value / 100, shown as "Scale: 0.94".
     void zoomPreview(int value);
@@ -55,6 +56,7 @@ public:
     QPushButton* ButtonPdf;
     QCheckBox* CheckBox_symbols;    // PDF: each cell's symbol instead of its colour
     QCheckBox* CheckBox_realsize;   // PDF: 1 : 1 over as many sheets as needed
+    QCheckBox* CheckBox_shortage;   // PDF: the buy list last; open while the mosaic was made within the stock
     QProgressBar* ProgressBar1;
     PictureView* Image1;
     QScrollArea* ScrollBox1;
@@ -63,6 +65,7 @@ public:
 
 private:
     int drawMode() const;
+    void followStockLimits();
     void showPage(const QImage& page);
 
     AppContext& ctx_;

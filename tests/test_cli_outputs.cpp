@@ -3,6 +3,7 @@
 // their mistakes.
 #include "support/cli_runner.h"
 #include "support/file_fixtures.h"
+#include "support/pdf_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,16 +44,6 @@ protected:
     static QTemporaryDir* dir_;
 };
 QTemporaryDir* CliOutputs::dir_ = nullptr;
-
-// The text of a PDF as poppler's pdftotext reads it: the sheets (split at form feeds), or with
-// `boxes` one sheet's words with their boxes in points.
-QString pdfText(const QString& file, const QStringList& options = {})
-{
-    QProcess run;
-    run.start(QStringLiteral("pdftotext"), options + QStringList{file, QStringLiteral("-")});
-    if (!run.waitForFinished(120000) || run.exitCode() != 0) return {};
-    return QString::fromUtf8(run.readAllStandardOutput());
-}
 
 struct PdfWord {
     QRectF box;
@@ -100,11 +91,6 @@ std::vector<int> edgeNumbers(const std::vector<PdfWord>& words, bool leftColumn)
             return values;
         }
     return {};
-}
-
-int pdfPages(const QString& file)
-{
-    return QString::fromLatin1(readWholeFile(file)).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)")));
 }
 
 } // namespace

@@ -100,6 +100,32 @@ TEST(StockMosaic, UseAllTilesNeverPlacesACapWithoutStock)
     EXPECT_EQ(used, (std::vector<int>{0, 1, 0}));
 }
 
+TEST(StockMosaic, AMosaicShowsWhatWasAnsweredAboutTheCellsTheStockLeftEmpty)
+{
+    EngineWorld w;
+    TileStock stock;
+    fillCaps(w, {{200, 0, 0, 2}, {0, 200, 0, -1}}, stock);  // cap 1 is not counted
+    fillRow(w, std::vector<Cap>(3, Cap{200, 0, 0, 0}));
+    struct Case {
+        std::vector<int> tiles;
+        StockRestAnswer answer;
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, StockRestAnswer::Fill},        // a cap not counted can only have come from filling
+        {{0, 0, -1}, StockRestAnswer::LeaveEmpty},
+        {{0, -1, 1}, StockRestAnswer::Fill},
+        {{0, 0, 0}, StockRestAnswer::NotAsked},    // the stock was never short
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < c.tiles.size(); ++i) w.project->Cells[0][i].TileID = c.tiles[i];
+        EXPECT_EQ(RestAnswerOfMosaic(*w.project, *w.lib, stock), c.answer) << c.tiles[0] << c.tiles[1] << c.tiles[2];
+    }
+    // A cell no search fills (priority 3) left empty is no answer.
+    w.project->Cells[0][2].TileID = -1;
+    w.project->Cells[0][2].PriLevel = 3;
+    EXPECT_EQ(RestAnswerOfMosaic(*w.project, *w.lib, stock), StockRestAnswer::NotAsked);
+}
+
 TEST(ShortageReport, RanksShortCapsByTheColourTheyWouldSaveAndOffersOwnedSubstitutes)
 {
     EngineWorld w;

@@ -12,6 +12,8 @@
 #include "outputs/tile_count_window.h"
 #include "outputs/work_plan_window.h"
 #include "support/file_fixtures.h"
+#include "support/pdf_text.h"
+#include "support/photo_fixtures.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -36,11 +38,6 @@ int countOfRow(const QListWidgetItem* row)
 {
     const QRegularExpressionMatch m = QRegularExpression(R"(Count:\s*(\d+))").match(row->text());
     return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-int pdfPages(const QString& file)
-{
-    return QString::fromLatin1(readWholeFile(file)).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b(?!s)")));
 }
 
 }  // namespace
@@ -107,6 +104,7 @@ private slots:
         QVERIFY(pressCommand(&world->main(), "btWorkPlan"));
         WorkPlanWindow* w = world->windows().fworkplan2;
         QVERIFY(w->isVisible());
+        QVERIFY(!w->CheckBox_shortage->isEnabled());  // a mosaic made without stock limits has no buy list
         w->sbhpc->setValue(0);
         QCOMPARE(w->sbhpc->value(), 1);   // the boxes take no page count below 1
         w->sbhpc->setValue(2);
@@ -215,6 +213,128 @@ private slots:
                 QCOMPARE(w->ListView1->item(k)->checkState(), Qt::Unchecked);
             }
         QVERIFY(!world.core().mtilelib->ItemEnable[most]);
+    }
+
+    // Projects made within a stock by corvane-cli, opened from disk (the wizard never shown): the
+    // work plan PDF ends with their buy list, and "Render Mosaic" keeps their stock limits, their
+    // size and the answer given about the cells the stock could not fill.
+    void stockProjectsFromDiskAreSearchedAgainWithTheirOwnLimitsAndAnswer()
+    {
+        QTemporaryDir dir;
+        const QString user = user_.path(), lib = dir.filePath("caps");
+        auto cli = [&](const QStringList& arguments) {
+            QByteArray errors;
+            const int code = runCli(CORVANE_CLI, user, arguments, &errors);
+            if (code != 0) qWarning() << arguments << errors;
+            return code;
+        };
+        QCOMPARE(cli({"library", "create", lib, "--name", "Caps", "--width", "1", "--height", "1", "--unit", "inch",
+                      "--dpi", "60"}), 0);
+        QCOMPARE(cli(QStringList{"library", "add", lib} + writeCapPhotos(dir.filePath("photos"), 4, 80, 80)), 0);
+        // 9 pieces for 30 cells: the rest left empty, or filled from the two caps not counted.
+        QCOMPARE(cli({"library", "stock", lib, "--set", "cap_000.png=5", "--set", "cap_001.png=4"}), 0);
+        const QStringList mosaic{"mosaic", "--library", lib, "--cols", "6", "--rows", "5", "--seed", "4", "--stock"};
+        QCOMPARE(cli(mosaic + QStringList{"--project", dir.filePath("leave")}), 0);
+        QCOMPARE(cli(mosaic + QStringList{"--fill-rest", "--project", dir.filePath("fill")}), 0);
+        // 40 pieces: the stock was never short.
+        QCOMPARE(cli({"library", "stock", lib, "--set", "cap_000.png=20", "--set", "cap_001.png=20"}), 0);
+        QCOMPARE(cli(mosaic + QStringList{"--project", dir.filePath("enough")}), 0);
+
+        struct Tally {
+            int empty = 0, uncounted = 0;
+            int of[4] = {0, 0, 0, 0};
+        };
+        auto tally = [](const CoreState& st) {
+            Tally t;
+            st.mproject->forEachCell([&](const TCell& c) {
+                if (c.TileID < 0) ++t.empty;
+                else ++t.of[c.TileID];
+            });
+            t.uncounted = t.of[2] + t.of[3];
+            return t;
+        };
+        auto open = [&](const QString& name, StockRestAnswer answer) {
+            auto world = std::make_unique<ProgramWorld>(QStringList{dir.filePath(name + "/Mosaic.Prj")}, user);
+            if (!world->start() || !world->core().mproject->Rendered || !world->core().stockLimits.active ||
+                world->core().stockLimits.rest != answer)
+                return std::unique_ptr<ProgramWorld>();
+            world->messages.clear();
+            return world;
+        };
+        // "Render Mosaic" with the tile `off` unchecked.
+        auto renderWithout = [](ProgramWorld& world, int off) {
+            QVERIFY(pressCommand(&world.main(), "btTileStastics"));
+            TileCountWindow* w = world.windows().ftilecount;
+            for (int k = 0; k < w->ListView1->count(); ++k)
+                if (w->TileCounts[k].ID == off) w->ListView1->item(k)->setCheckState(Qt::Unchecked);
+            w->Button5->click();
+        };
+
+        {
+            auto world = open("leave", StockRestAnswer::LeaveEmpty);
+            QVERIFY(world);
+            QCOMPARE(tally(world->core()).empty, 21);
+
+            QVERIFY(pressCommand(&world->main(), "btWorkPlan"));
+            WorkPlanWindow* plan = world->windows().fworkplan2;
+            QVERIFY(plan->CheckBox_shortage->isEnabled());
+            plan->CheckBox_shortage->setChecked(true);
+            const QString pdf = dir.filePath("leave.pdf");
+            world->files.choose(pdf);
+            plan->ButtonPdf->click();
+            QVERIFY2(world->messages.shown.isEmpty(), qPrintable(world->messages.texts().join('\n')));
+            QCOMPARE(pdfPages(pdf), 12);  // the map, 3 x 3 pages, the totals, the buy list
+            const QStringList sheets = pdfText(pdf).split(QLatin1Char('\f'));
+            QVERIFY2(sheets.size() >= 12 && sheets[11].contains("Shortage: what to buy"), qPrintable(sheets.last()));
+            QVERIFY(sheets[11].contains(QRegularExpression(R"(\d+ caps short, \d+ pieces to buy)")));
+
+            renderWithout(*world, 1);
+            QVERIFY2(world->messages.shown.isEmpty(), qPrintable(world->messages.texts().join('\n')));
+            QVERIFY(!world->windows().fnewprojectADV->isVisible());
+            QCOMPARE(world->core().mproject->cfg.Hcc, 6);
+            QCOMPARE(world->core().mproject->cfg.Vcc, 5);
+            const Tally t = tally(world->core());
+            QCOMPARE(t.of[0], 5);
+            QCOMPARE(t.of[1], 0);
+            QCOMPARE(t.uncounted, 0);
+            QCOMPARE(t.empty, 25);
+            QVERIFY(world->ctx().document.isModified());
+        }
+        {
+            auto world = open("fill", StockRestAnswer::Fill);
+            QVERIFY(world);
+            renderWithout(*world, 1);
+            QVERIFY2(world->messages.shown.isEmpty(), qPrintable(world->messages.texts().join('\n')));
+            const Tally t = tally(world->core());
+            QCOMPARE(t.of[0], 5);
+            QCOMPARE(t.of[1], 0);
+            QCOMPARE(t.uncounted, 25);
+            QCOMPARE(t.empty, 0);
+        }
+        {
+            auto world = open("enough", StockRestAnswer::NotAsked);
+            QVERIFY(world);
+            QCOMPARE(tally(world->core()).empty, 0);
+            // Without its 20 pieces of cap 0 the stock falls short for the first time: asked now.
+            world->messages.answer(QMessageBox::Yes);
+            renderWithout(*world, 0);
+            QCOMPARE(world->messages.texts(),
+                     QStringList{QStringLiteral("10 cells left empty: 20 pieces in stock for 30 cells") +
+                                 NewProjectWizard::kFillRestQuestion});
+            Tally t = tally(world->core());
+            QCOMPARE(t.of[0], 0);
+            QCOMPARE(t.of[1], 20);
+            QCOMPARE(t.uncounted, 10);
+            QVERIFY(world->core().stockLimits.rest == StockRestAnswer::Fill);
+            // Once answered, never asked again for this mosaic (only whether to keep the unsaved one).
+            world->messages.clear();
+            world->messages.answer(QMessageBox::Discard);
+            world->windows().ftilecount->Button5->click();
+            QCOMPARE(world->messages.texts(), QStringList{ProjectDocument::kSaveChangesQuestion});
+            t = tally(world->core());
+            QCOMPARE(t.empty, 0);
+            QCOMPARE(t.of[1], 20);
+        }
     }
 
     void robotCodeOnTheAdvancedPage()

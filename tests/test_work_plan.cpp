@@ -3,6 +3,7 @@
 // lists add up to the mosaic, the page's own cells drawn whole and its neighbours' greyed.
 #include "support/file_fixtures.h"
 #include "support/gui_application.h"
+#include "support/pdf_text.h"
 #include "support/render_fixtures.h"
 
 #include "base/errors.h"
@@ -311,6 +312,49 @@ TEST(WorkPlan, PdfSheetsHoldTheMapThePagesAndTheTotals)
     TWorkplanCfg unset;
     EXPECT_THROW(WriteWorkPlanPdf(w.context(), unset, {}, dir.filePath("keep.pdf"), quiet), CorvaneError);
     EXPECT_EQ(readWholeFile(dir.filePath("keep.pdf")), QByteArray("old"));
+}
+
+TEST(WorkPlan, PdfEndsWithTheBuyListOfShortCapsOnAsManySheetsAsItNeeds)
+{
+    PlanWorld w;
+    const TWorkplanCfg cfg = w.plan(3, 3);
+    // 60 rows, every other one short; each row's "needed" is its own number, to find it in the text.
+    std::vector<ShortageRow> rows;
+    std::set<int> shortNeeds, coveredNeeds;
+    for (int i = 0; i < 60; ++i) {
+        ShortageRow row;
+        row.id = i % 3;
+        row.needed = 1000 + i;
+        row.owned = i % 4 == 0 ? -1 : 7;
+        row.shortBy = i % 2 == 0 ? 3 : 0;
+        if (row.shortBy > 0) row.substitutes = {(i + 1) % 3, (i + 2) % 3};
+        (row.shortBy > 0 ? shortNeeds : coveredNeeds).insert(row.needed);
+        rows.push_back(row);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.pdf");
+    NullProgress quiet;
+    WorkPlanPdfOptions options;
+    options.shortage = rows;
+    const WorkPlanPdfOutput out = WriteWorkPlanPdf(w.context(), cfg, options, path, quiet, QPageSize(QPageSize::A4));
+    // Map, nine pages, totals, then 30 lines of the buy list over two sheets.
+    ASSERT_EQ(out.sheets, 13);
+    const QStringList sheets = pdfText(path).split(QLatin1Char('\f'));
+    ASSERT_GE(sheets.size(), 13) << "pdftotext (poppler-utils) reads the PDF";
+    EXPECT_TRUE(sheets[11].contains("Shortage: what to buy")) << sheets[11].left(300).toStdString();
+    EXPECT_TRUE(sheets[11].contains("30 caps short, 90 pieces to buy"));
+    EXPECT_TRUE(sheets[12].contains("Shortage: what to buy (continued)"));
+    EXPECT_TRUE(sheets[12].contains("Instead, from your stock"));  // the heads again
+    std::set<int> printed;
+    static const QRegularExpression need(QStringLiteral("(?<!\\d)1\\d{3}(?!\\d)"));
+    for (int s = 11; s <= 12; ++s)
+        for (auto it = need.globalMatch(sheets[s]); it.hasNext();) printed.insert(it.next().captured().toInt());
+    EXPECT_EQ(printed, shortNeeds);
+
+    // A stock that covers the mosaic still ends the plan with a sheet that says so.
+    for (ShortageRow& row : *options.shortage) row.shortBy = 0;
+    EXPECT_EQ(WriteWorkPlanPdf(w.context(), cfg, options, path, quiet, QPageSize(QPageSize::A4)).sheets, 12);
+    EXPECT_TRUE(pdfText(path).contains("Nothing is short"));
 }
 
 TEST(WorkPlan, APageDrawsItsOwnCellsWholeAndItsNeighboursGreyed)

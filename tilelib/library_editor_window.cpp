@@ -103,7 +103,7 @@ LibraryEditorWindow::LibraryEditorWindow(AppContext& ctx, QWidget* parent)
     Button_colorrange = named(new QPushButton(QStringLiteral("Show Color Range")), "Button_colorrange");
     Button_trayPhoto = named(new QPushButton(QStringLiteral("Add from Tray Photo...")), "Button_trayPhoto");
     trayWindow = new TrayPhotoWindow(ctx_, this);
-    trayWindow->tilesAdded = [this] { FillTileLibList(); };
+    trayWindow->tilesAdded = [this](const TrayAddReport& report) { trayCapsAdded(report); };
     Image1 = named(new PictureView(PictureView::Display::Fitted), "Image1");
     Image1->setFixedHeight(kChartHeight);
     ProgressBar_add = named(new QProgressBar, "ProgressBar_add");
@@ -168,6 +168,21 @@ void LibraryEditorWindow::showEditor()
     showInFront(this);
 }
 
+void LibraryEditorWindow::fillRows()
+{
+    const TTilelib& lib = *ctx_.state.edittilelib;
+    listview1->setRowCount(0);
+    const QSignalBlocker quiet(listview1);
+    for (int i = 0; i < lib.Count; ++i) {
+        listview1->insertRow(i);
+        auto* tile = new QTableWidgetItem(QIcon(QPixmap::fromImage(TileListPicture(lib.GetFullName(i), kTileIconSide))),
+                                          TileListText(i, lib.items[i].FileName.str()));
+        tile->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        listview1->setItem(i, TileDropList::kTileColumn, tile);
+        listview1->setItem(i, TileDropList::kStockColumn, new QTableWidgetItem);
+    }
+}
+
 void LibraryEditorWindow::FillTileLibList()
 {
     const TTilelib& lib = *ctx_.state.edittilelib;
@@ -175,18 +190,7 @@ void LibraryEditorWindow::FillTileLibList()
     // the column stays empty and cannot be typed into; only "Import CSV" may replace it.
     stock_ = {};
     stockChanged_ = false;
-    listview1->setRowCount(0);
-    {
-        const QSignalBlocker quiet(listview1);
-        for (int i = 0; i < lib.Count; ++i) {
-            listview1->insertRow(i);
-            auto* tile = new QTableWidgetItem(QIcon(QPixmap::fromImage(TileListPicture(lib.GetFullName(i), kTileIconSide))),
-                                              TileListText(i, lib.items[i].FileName.str()));
-            tile->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            listview1->setItem(i, TileDropList::kTileColumn, tile);
-            listview1->setItem(i, TileDropList::kStockColumn, new QTableWidgetItem);
-        }
-    }
+    fillRows();
     stockReadable_ = true;
     try {
         stock_ = LoadLibraryStock(lib);
@@ -275,10 +279,12 @@ void LibraryEditorWindow::addPhotos(const QStringList& files)
     for (QWidget* w : std::initializer_list<QWidget*>{ProgressBar_add, Label_adding, Button_cancelAdd}) w->show();
     TilePhotoReport report;
     {
-        // The list shows what the library holds afterwards, also when a photo could not be read.
+        // The list shows what the library holds afterwards, also when a photo could not be read;
+        // counts typed and not saved yet stay.
         const auto finish = qScopeGuard([this] {
             for (QWidget* w : std::initializer_list<QWidget*>{ProgressBar_add, Label_adding, Button_cancelAdd}) w->hide();
-            FillTileLibList();
+            fillRows();
+            showStock();
             adding_ = false;
         });
         AddingProgress progress(ProgressBar_add, Label_adding, cancelRequested_);
@@ -293,6 +299,20 @@ void LibraryEditorWindow::addFromTrayPhoto()
     const QString photo = ctx_.files.openFile(this, QStringLiteral("Add from Tray Photo..."), QString(),
                                               QStringLiteral("Pictures (*.jpg *.jpeg *.png *.bmp *.tif *.tiff)"));
     if (!photo.isEmpty()) trayWindow->openPhoto(photo);
+}
+
+void LibraryEditorWindow::trayCapsAdded(const TrayAddReport& report)
+{
+    // The counts typed here and not saved yet stay: the list is refilled, the stock is not read again.
+    fillRows();
+    if (!report.tiles.empty() && stockReadable_) {
+        CountTrayCaps(stock_, *ctx_.state.edittilelib, report);
+        stockChanged_ = true;
+    }
+    showStock();
+    if (!report.tiles.empty() && !stockReadable_)
+        ctx_.messages.warning(QStringLiteral("%1: the caps were added but not counted, as the stock file was refused.")
+                                  .arg(TileStockFileName(ctx_.state.edittilelib->rootPath())));
 }
 
 void LibraryEditorWindow::saveChanges()

@@ -7,6 +7,7 @@
 #include "app/picture_view.h"
 
 #include "tilelib/tile_stock.h"
+#include "tilelib/tray_adding.h"
 
 #include <QTableWidget>
 #include <QWidget>
@@ -65,6 +66,9 @@ public:
     // "Add from Tray Photo...": the file dialog for one photo of a tray of caps, then the tray
     // window with the caps found on it.
     void addFromTrayPhoto();
+    // The tray window added tiles: the list shows them, and each tile's caps on the tray are
+    // counted into the stock (CountTrayCaps), written with the library by "Save Changes".
+    void trayCapsAdded(const TrayAddReport& report);
     // The stock of edittilelib's caps as edited here (read from "stock.csv" by FillTileLibList).
     const TileStock& stock() const { return stock_; }
     // A "Stock" cell typed into: a whole number of 0 or more counts the cap, an empty cell makes
@@ -108,6 +112,8 @@ signals:
     void tileOpenRequested(int row);
 
 private:
+    // The rows of edittilelib's tiles, the stock column left to showStock.
+    void fillRows();
     void showStock();
 
     AppContext& ctx_;

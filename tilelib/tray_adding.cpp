@@ -3,11 +3,13 @@
 #include "base/errors.h"
 #include "base/progress.h"
 #include "tilelib/tile_library.h"
+#include "tilelib/tile_stock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -84,4 +86,16 @@ TrayAddReport AddTrayCaps(TTilelib& lib, const TrayCapture& capture, const QStri
     }
     progress.setValue(static_cast<int>(groups.size()));
     return report;
+}
+
+void CountTrayCaps(TileStock& stock, const TTilelib& lib, const TrayAddReport& report)
+{
+    for (const TrayAddReport::Tile& tile : report.tiles) {
+        if (tile.count <= 0) continue;
+        int id = -1;
+        for (int t = 0; t < std::clamp(lib.Count, 0, kTileSlots) && id < 0; ++t)
+            if (lib.items[t].FileName.str() == tile.fileName) id = t;
+        if (id < 0) throw CorvaneError(QStringLiteral("%1: the library has no cap \"%2\" to count").arg(lib.rootPath(), tile.fileName));
+        stock.setTile(lib, id, std::max(0, stock.countOfTile(lib, id)) + tile.count);
+    }
 }

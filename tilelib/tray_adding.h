@@ -8,6 +8,7 @@
 
 class Progress;
 class TTilelib;
+class TileStock;
 
 // What became of the caps of one tray.
 struct TrayAddReport {
@@ -34,3 +35,8 @@ QString TrayCapFileName(const QString& photoPath, int index);
 // library file itself is not saved.
 TrayAddReport AddTrayCaps(TTilelib& lib, const TrayCapture& capture, const QString& photoPath, bool groupDuplicates,
                           Progress& progress);
+
+// The caps of a tray counted into the builder's stock: each tile of `report` (in `lib`, after
+// AddTrayCaps) gains the caps of its group, so a design the library held already adds to its
+// count, and a tile not counted before is counted from 0.
+void CountTrayCaps(TileStock& stock, const TTilelib& lib, const TrayAddReport& report);

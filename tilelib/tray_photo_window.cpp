@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -106,6 +107,15 @@ void TrayPhotoView::paintEvent(QPaintEvent*)
         const double r = circles[i].radius * s;
         p.drawEllipse(toWidget(circles[i].centre), r, r);
     }
+    if (!card.isEmpty()) {
+        // White under black dashes: seen on a light card and on a dark tray alike.
+        const QRectF framed(toWidget(card.topLeft()), toWidget(QPointF(card.x() + card.width(), card.y() + card.height())));
+        p.setPen(QPen(Qt::white, 3));
+        p.drawRect(framed);
+        p.setPen(QPen(Qt::black, 1.5, Qt::DashLine));
+        p.drawRect(framed);
+        p.drawText(framed.adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("White card"));
+    }
 }
 
 void TrayPhotoView::mousePressEvent(QMouseEvent* event)
@@ -113,12 +123,25 @@ void TrayPhotoView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || photo_.isNull()) return;
     pressedAt_ = event->position();
     dragged_ = false;
+    framing_ = markingCard;
+    if (framing_) {
+        held_ = {};
+        return;
+    }
     held_ = HitCircle(circles, toPhoto(pressedAt_), kGripPixels / scale());
     if (held_.index >= 0) before_ = circles[static_cast<size_t>(held_.index)];
 }
 
 void TrayPhotoView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (framing_ && (event->buttons() & Qt::LeftButton)) {
+        const QRectF photoArea(QPointF(0, 0), QSizeF(photo_.size()));
+        const QRectF framed = QRectF(toPhoto(pressedAt_), toPhoto(event->position())).normalized().intersected(photoArea);
+        card = framed.toAlignedRect().intersected(photo_.rect());
+        dragged_ = true;
+        update();
+        return;
+    }
     if (held_.index < 0 || !(event->buttons() & Qt::LeftButton)) return;
     const QPointF now = event->position();
     if (!dragged_ && std::hypot(now.x() - pressedAt_.x(), now.y() - pressedAt_.y()) < kDragPixels) return;
@@ -133,6 +156,16 @@ void TrayPhotoView::mouseMoveEvent(QMouseEvent* event)
 void TrayPhotoView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || photo_.isNull()) return;
+    if (framing_) {
+        // A frame of a pixel or two is a slip, not a card.
+        if (card.width() < 3 || card.height() < 3) card = QRect();
+        framing_ = false;
+        markingCard = false;
+        dragged_ = false;
+        update();
+        if (cardMarked) cardMarked();
+        return;
+    }
     if (!dragged_) {
         if (held_.index >= 0) {
             chosen[static_cast<size_t>(held_.index)] = !chosen[static_cast<size_t>(held_.index)];
@@ -163,6 +196,12 @@ TrayPhotoWindow::TrayPhotoWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     TrackBar_diameter->setRange(static_cast<int>(kTrayMinDiameter), 1000);
     Label_diameter = named(new QLabel(QStringLiteral("Diameter:")), "Label_diameter");
     Button_findCaps = named(new QPushButton(QStringLiteral("Find Caps")), "Button_findCaps");
+    Button_markCard = named(new QPushButton(QStringLiteral("Mark White Card")), "Button_markCard");
+    Button_markCard->setCheckable(true);
+    Button_markCard->setToolTip(QStringLiteral("Then drag a frame over a white card or grey patch lying in the same light: "
+                                               "its colour is taken as the lamp's"));
+    Button_clearCard = named(new QPushButton(QStringLiteral("No Card")), "Button_clearCard");
+    Button_clearCard->setEnabled(false);
     CheckBox_groups = named(new QCheckBox(QStringLiteral("Group caps of one design")), "CheckBox_groups");
     CheckBox_groups->setChecked(true);
     Button_addCaps = named(new QPushButton(QStringLiteral("Add 0 caps")), "Button_addCaps");
@@ -177,6 +216,8 @@ TrayPhotoWindow::TrayPhotoWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     size->addWidget(Label_diameter);
     size->addWidget(TrackBar_diameter, 1);
     size->addWidget(Button_findCaps);
+    size->addWidget(Button_markCard);
+    size->addWidget(Button_clearCard);
     auto* commands = new QHBoxLayout;
     commands->addWidget(CheckBox_groups);
     commands->addWidget(Label_status, 1);
@@ -190,6 +231,12 @@ TrayPhotoWindow::TrayPhotoWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     column->addLayout(commands);
 
     Image_tray->changed = [this] { updateCaption(); };
+    Image_tray->cardMarked = [this] { setWhiteCard(Image_tray->card); };
+    connect(Button_markCard, &QPushButton::toggled, this, [this](bool on) {
+        Image_tray->markingCard = on;
+        if (on) Label_status->setText(QStringLiteral("Drag a frame over the white card."));
+    });
+    connect(Button_clearCard, &QPushButton::clicked, this, [this] { setWhiteCard({}); });
     connect(TrackBar_diameter, &QSlider::valueChanged, this, [this](int v) {
         Label_diameter->setText(QStringLiteral("Diameter: %1 px").arg(v));
         Image_tray->newDiameter = v;
@@ -213,6 +260,27 @@ void TrayPhotoWindow::updateCaption()
     Button_addCaps->setText(n == 1 ? QStringLiteral("Add 1 cap") : QStringLiteral("Add %1 caps").arg(n));
 }
 
+void TrayPhotoWindow::setWhiteCard(const QRect& card)
+{
+    Image_tray->card = capture_ ? card.intersected(capture_->photo().rect()) : QRect();
+    Image_tray->markingCard = false;
+    {
+        const QSignalBlocker quiet(Button_markCard);
+        Button_markCard->setChecked(false);
+    }
+    Image_tray->update();
+    showCard();
+}
+
+void TrayPhotoWindow::showCard()
+{
+    const QRect& c = Image_tray->card;
+    Button_clearCard->setEnabled(!c.isEmpty());
+    Label_status->setText(c.isEmpty() ? QStringLiteral("The light is taken from the tray.")
+                                      : QStringLiteral("The light is taken from the white card at %1,%2 (%3 x %4).")
+                                            .arg(c.x()).arg(c.y()).arg(c.width()).arg(c.height()));
+}
+
 void TrayPhotoWindow::openPhoto(const QString& path)
 {
     auto capture = std::make_unique<TilelibCapture>(LoadTrayPhoto(path));
@@ -221,6 +289,7 @@ void TrayPhotoWindow::openPhoto(const QString& path)
     Image_tray->setPhoto(capture_->photo());
     Image_tray->circles.clear();
     Image_tray->chosen.clear();
+    setWhiteCard({});  // a card belongs to its photo
     const QSize size = capture_->photo().size();
     TrackBar_diameter->setRange(static_cast<int>(kTrayMinDiameter),
                                 std::max(static_cast<int>(kTrayMinDiameter), static_cast<int>(std::min(size.width(), size.height()) * kTrayMaxDiameterShare)));
@@ -266,7 +335,8 @@ TrayAddReport TrayPhotoWindow::addCaps()
     for (size_t i = 0; i < Image_tray->circles.size(); ++i)
         if (Image_tray->chosen[i]) chosen.push_back(Image_tray->circles[i]);
     TrayCapture capture;
-    capture.light = capture_->Capture_MeasureLight(chosen, {});
+    capture.light = capture_->Capture_MeasureLight(chosen, Image_tray->card);
+    light = capture.light;
     progress.setRange(static_cast<int>(chosen.size()), QStringLiteral("Cutting out caps"));
     for (size_t i = 0; i < chosen.size(); ++i) {
         progress.setValue(static_cast<int>(i));
@@ -283,15 +353,18 @@ TrayAddReport TrayPhotoWindow::addCaps()
     const bool group = CheckBox_groups->isChecked();
     capture.groups = GroupCaps(capture.caps, DefaultGroupDistance(), group ? &lib : nullptr);
     report = AddTrayCaps(lib, capture, photoPath_, group, progress);
-    if (tilesAdded) tilesAdded();
+    if (tilesAdded) tilesAdded(report);
     if (report.cancelled) {
         Label_status->setText(QStringLiteral("Cancelled: nothing was added."));
         return report;
     }
     int flagged = 0;
     for (const CapturedCap& c : capture.caps) flagged += (c.overexposed || c.blurred) ? 1 : 0;
-    Label_status->setText(QStringLiteral("Added %1 tiles from %2 caps%3").arg(report.added).arg(chosen.size())
-                              .arg(flagged ? QStringLiteral(" (%1 overexposed or blurred)").arg(flagged) : QString()));
+    Label_status->setText(QStringLiteral("Added %1 tiles from %2 caps%3; light cast red %4, green %5, blue %6 (from the %7)")
+                              .arg(report.added).arg(chosen.size())
+                              .arg(flagged ? QStringLiteral(" (%1 overexposed or blurred)").arg(flagged) : QString())
+                              .arg(light.cast[0], 0, 'f', 2).arg(light.cast[1], 0, 'f', 2).arg(light.cast[2], 0, 'f', 2)
+                              .arg(light.fromReference ? QStringLiteral("white card") : QStringLiteral("tray")));
     if (report.notAddedFull > 0)
         ctx_.messages.warning(QStringLiteral("%1 caps were not added: a library holds at most %2 tiles.")
                                   .arg(report.notAddedFull).arg(kEditorTileLimit));
