@@ -12,6 +12,7 @@ class QToolButton;
 enum class CommandGate {
     None,      // runs at any time
     Rendered,  // answers "Mosaic project not rendered yet!" until a mosaic exists
+    Picture,   // disabled while the mosaic picture shows nothing (saving or fitting it)
 };
 
 class CommandHost {

@@ -74,6 +74,10 @@ MainWindow::MainWindow(AppContext& ctx)
 
     Image1->setObjectName(QStringLiteral("Image1"));
     connect(Image1, &PictureView::pressed, this, &MainWindow::onPicturePressed);
+    connect(Image1, &PictureView::bitmapChanged, this, [this] {
+        for (QObject* command : std::as_const(pictureCommands_))
+            if (command) command->setProperty("enabled", !Image1->bitmap().isNull());
+    });
 
     ScrollBox1 = new QScrollArea;
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -182,7 +186,7 @@ void MainWindow::buildPages()
                                 ctx_.advanced);
 
     addPageCommand(kPageProject, QStringLiteral("btSavePic"), QStringLiteral("Save Pic"),
-                   [this] { savePictureCommand(); });
+                   [this] { savePictureCommand(); }, CommandGate::Picture);
     addPageCommand(kPageProject, QStringLiteral("btSave"), QStringLiteral("Save"), [this] { saveProjectCommand(); },
                    CommandGate::None, true);
     addPageCommand(kPageProject, QStringLiteral("btOpen"), QStringLiteral("Open"), [this] { openProjectCommand(); },
@@ -233,7 +237,7 @@ void MainWindow::buildMenu()
                    [this] { saveProjectCommand(); }, CommandGate::None, true)
         ->setShortcut(QKeySequence::Save);
     addMenuCommand(kMenuProject, QStringLiteral("SavePicture"), QStringLiteral("Save Picture"),
-                   [this] { savePictureCommand(); });
+                   [this] { savePictureCommand(); }, CommandGate::Picture);
     menus_[kMenuProject]->addSeparator();
     addMenuCommand(kMenuProject, QStringLiteral("Exit"), QStringLiteral("Exit"), [this] { close(); })
         // Ctrl+Q everywhere: the platform's own Quit key is empty on some desktops.
@@ -258,7 +262,8 @@ void MainWindow::buildShortcuts()
     addAction(zoomIn);
     addAction(zoomOut);
 
-    addMenuCommand(kMenuView, QStringLiteral("FitToWindow"), QStringLiteral("Fit to Window"), [this] { fitToWindow(); })
+    addMenuCommand(kMenuView, QStringLiteral("FitToWindow"), QStringLiteral("Fit to Window"), [this] { fitToWindow(); },
+                   CommandGate::Picture)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
 }
 
@@ -284,6 +289,7 @@ QToolButton* MainWindow::addPageCommand(const QString& page, const QString& obje
     button->setAutoRaise(true);
     connect(button, &QToolButton::clicked, this, guarded(std::move(action), gate));
     if (changesProject) ctx_.commands.add(button);
+    if (gate == CommandGate::Picture) needsPicture(button);
 
     const QStringList order = pageOrder().value(page);
     const int position = order.contains(caption) ? order.indexOf(caption) : order.size();
@@ -303,8 +309,16 @@ QAction* MainWindow::addMenuCommand(const QString& menu, const QString& objectNa
     item->setObjectName(objectName);
     connect(item, &QAction::triggered, this, guarded(std::move(action), gate));
     if (changesProject) ctx_.commands.add(item);
+    if (gate == CommandGate::Picture) needsPicture(item);
     m->menuAction()->setVisible(true);
     return item;
+}
+
+void MainWindow::needsPicture(QObject* command)
+{
+    // Not also a command of ctx_.commands: the lock would enable it again at its release.
+    pictureCommands_.append(command);
+    command->setProperty("enabled", !Image1->bitmap().isNull());
 }
 
 void MainWindow::showEvent(QShowEvent* event)

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -124,6 +125,8 @@ private:
     void buildShortcuts();
     QWidget* addPage(const QString& caption);
     std::function<void()> guarded(std::function<void()> action, CommandGate gate);
+    // A command of CommandGate::Picture: enabled only while the mosaic picture shows something.
+    void needsPicture(QObject* command);
     void updateTitle();
     void onZoomChanged(int value);
     void onPicturePressed(QPointF position);
@@ -149,4 +152,5 @@ private:
     };
     QMap<QString, PageButtons> pageButtons_;
     QMap<QString, QMenu*> menus_;
+    QList<QPointer<QObject>> pictureCommands_;
 };

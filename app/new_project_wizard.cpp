@@ -3,6 +3,7 @@
 #include "app/dropped_picture.h"
 #include "app/library_lists.h"
 #include "app/window_placement.h"
+#include "app/wizard_controls.h"
 #include "app/wizard_cap_lib_page.h"
 #include "app/wizard_cell_preview_page.h"
 #include "app/wizard_crop_page.h"
@@ -18,6 +19,7 @@
 #include "tilelib/tile_library.h"
 
 #include <QDragEnterEvent>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -57,6 +59,27 @@ NewProjectWizard::NewProjectWizard(AppContext& ctx, QWidget* parent)
     PageControl->setTabVisible(kPagePriority, ctx_.advanced);
     PageControl->setCurrentIndex(kPageCellPreview);
 
+    // Beside the tabs, so that every page has them and no page gives up room.
+    ButtonBack = namedButton("ButtonBack", QStringLiteral("< Back"));
+    ButtonNext = namedButton("ButtonNext", QStringLiteral("Next >"));
+    auto* steps = new QWidget;
+    auto* stepRow = new QHBoxLayout(steps);
+    stepRow->setContentsMargins(0, 0, 2, 0);
+    stepRow->addWidget(ButtonBack);
+    stepRow->addWidget(ButtonNext);
+    PageControl->setCornerWidget(steps, Qt::TopRightCorner);
+    const auto stepTo = [this](int step) {
+        if (const int page = shownPageFrom(step); page >= 0) PageControl->setCurrentIndex(page);
+    };
+    connect(ButtonBack, &QPushButton::clicked, this, [stepTo] { stepTo(-1); });
+    connect(ButtonNext, &QPushButton::clicked, this, [stepTo] { stepTo(+1); });
+    const auto updateSteps = [this] {
+        ButtonBack->setEnabled(shownPageFrom(-1) >= 0);
+        ButtonNext->setEnabled(shownPageFrom(+1) >= 0);
+    };
+    connect(PageControl, &QTabWidget::currentChanged, this, updateSteps);
+    updateSteps();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(PageControl);
@@ -72,6 +95,13 @@ NewProjectWizard::NewProjectWizard(AppContext& ctx, QWidget* parent)
 }
 
 NewProjectWizard::~NewProjectWizard() = default;
+
+int NewProjectWizard::shownPageFrom(int step) const
+{
+    for (int page = PageControl->currentIndex() + step; page >= 0 && page < PageControl->count(); page += step)
+        if (PageControl->isTabVisible(page)) return page;
+    return -1;
+}
 
 void NewProjectWizard::showWizard()
 {

@@ -20,6 +20,7 @@ class CropPage;
 class MainImagePage;
 class PriorityPage;
 class QProgressBar;
+class QPushButton;
 class QTabWidget;
 class RenderPage;
 class SizePage;
@@ -63,6 +64,10 @@ public:
     RenderPage* renderPage() const { return renderPage_; }
     PriorityPage* priorityPage() const { return priorityPage_; }
     QTabWidget* PageControl;
+    // "< Back" and "Next >": the previous and the next page shown, in the pages' order; the tabs
+    // still switch freely. Back is off on the first page, Next on the last one shown.
+    QPushButton* ButtonBack;
+    QPushButton* ButtonNext;
 
     // ---- lists, library and pattern (app/new_project_wizard.cpp) ----
     // Fills the library and pattern lists, selects library 0 and pattern 2 (when more than two),
@@ -129,6 +134,8 @@ protected:
 
 private:
     void connectPages();
+    // The page `step` places away among the shown ones (-1 back, +1 next), or -1 when there is none.
+    int shownPageFrom(int step) const;
     // Runs a control's action under the general error handler.
     void guarded(const std::function<void()>& action);
     // SizeUpdate, AutoCropRect, ShowCropFrame: what every size control does.

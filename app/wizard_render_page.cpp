@@ -210,6 +210,22 @@ RenderPage::RenderPage(QWidget* parent) : QWidget(parent)
     connect(colorpicker1, &QComboBox::currentIndexChanged, this,
             [this] { emit groutColorChosen(colorpicker1->currentData().toUInt()); });
     connect(ButtonStartMosaic, &QPushButton::clicked, this, &RenderPage::createRequested);
+
+    // A value its box switches off is not used: it is greyed while the box is off.
+    const std::pair<QCheckBox*, QList<QWidget*>> switched[] = {
+        {cb_dither, {TrackBar_dither, Label_ditherLevel}},
+        {cb_limitMaxCount, {SpinBox_RepeatMax}},
+        {cb_limitRepeatRadius, {SpinBox_repeatRadius}},
+        {cb_enableColorEnhance, {tb_coloradj, Lb_colorenhance}},
+        {cb_enableAlphaBlend, {tb_alphablend, lb_alphablend}},
+    };
+    for (const auto& [box, values] : switched) {
+        const auto follow = [values](bool on) {
+            for (QWidget* value : values) value->setEnabled(on);
+        };
+        follow(box->isChecked());
+        connect(box, &QCheckBox::toggled, this, follow);
+    }
 }
 
 RenderPageSettings RenderPage::read() const

@@ -118,9 +118,9 @@ struct Run {
     QImage image;
 };
 
-Run render(const World& w, const TTilelib& lib, const FinalRenderTuning& tuning)
+Run render(const World& w, const TTilelib& lib, const FinalRenderTuning& tuning, TileBaseCache* bases = nullptr)
 {
-    const RenderContext ctx{*w.project, lib, w.option, w.mi_crop, w.mi_cropScale, w.masks, 18.0f, 1.0f};
+    const RenderContext ctx{*w.project, lib, w.option, w.mi_crop, w.mi_cropScale, w.masks, 18.0f, 1.0f, false, bases};
     ImagePictureTarget target;
     NullProgress progress;
     const auto start = std::chrono::steady_clock::now();
@@ -183,6 +183,13 @@ int main()
     if (again.ms < fast.ms) fast.ms = again.ms;
     compare(fast.image, oneByOne.image);
     fast.image = QImage();
+    // A redraw of the desktop (another view, another grout colour): the session keeps the photos
+    // it decoded for the first draw.
+    TileBaseCache bases;
+    const Run first = render(w, *lib, {}, &bases);
+    Run redraw = render(w, *lib, {}, &bases);
+    const bool sameRedraw = redraw.image == first.image;
+    redraw.image = QImage();
 
     layOut(w, 8000);
     const Run large = render(w, *lib, {});
@@ -190,5 +197,9 @@ int main()
                 large.image.width(), large.image.height());
     std::printf("render: 4000px %.0f ms (one-by-one %.0f ms, speedup %.1fx), 8000px %.0f ms, photos decoded %d\n",
                 fast.ms, oneByOne.ms, oneByOne.ms / fast.ms, large.ms, fast.stats.photosDecoded);
+    std::printf("render: redraw with the session's decoded photos %.0f ms (%.1fx faster than a first draw, %d photos "
+                "decoded, %.0f MiB kept, same picture %s)\n",
+                redraw.ms, first.ms / redraw.ms, redraw.stats.photosDecoded, bases.bytes() / 1048576.0,
+                sameRedraw ? "yes" : "NO");
     return 0;
 }

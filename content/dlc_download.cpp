@@ -184,6 +184,9 @@ void followTransfer(Transfer& transfer, Progress& progress, bool reportBytes)
             rangeSet = true;
             shift = shiftFor(total);
             progress.setRange(total > 0 ? scaledForProgress(total, shift) : 0);
+            // Bytes may have arrived before the reply told its size; a bar drops a value beyond
+            // its range, so what was received is told again within the range just set.
+            reported = -1;
         }
         if (reportBytes && received != reported) {
             reported = received;

@@ -8,6 +8,7 @@
 #include "core/project_types.h"
 #include "base/random.h"
 #include "core/stock_search.h"
+#include "core/tile_base_cache.h"
 #include "tilelib/tile_library.h"
 
 #include <QImage>
@@ -57,4 +58,7 @@ struct CoreState {
     // marks the caps it has no pieces left of, and saving the project keeps it beside the project.
     StockLimits stockLimits;
     TWorkplanCfg WorkplanCfg;
+    // Tile photos decoded by the last renders, so that a redraw (another view, another grout
+    // colour, an edited cell) does not decode them again.
+    std::unique_ptr<TileBaseCache> tileBases = std::make_unique<TileBaseCache>();
 };

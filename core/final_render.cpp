@@ -3,6 +3,7 @@
 #include "core/band_painter.h"
 #include "core/cell_drawing.h"
 #include "base/ordered_pipeline.h"
+#include "core/tile_base_cache.h"
 #include "core/tile_photo.h"
 #include "imaging/bitmap_ops.h"
 #include "imaging/smooth_draw.h"
@@ -312,8 +313,19 @@ private:
         if (!slot.loaded) {
             slot.loaded = true;
             const QString path = ctx_.tilelib.GetFullName(tile);
-            slot.base = loadTileBase(path, tileSize_.width(), tileSize_.height(), ctx_.RenderOption.GrayTiles,
-                                     tuning_.reducedDecode);
+            const bool gray = ctx_.RenderOption.GrayTiles;
+            TileBaseKey key;
+            if (ctx_.tileBases) {
+                key = TileBaseKey::of(path, tileSize_.width(), tileSize_.height(), gray, tuning_.reducedDecode);
+                slot.base = ctx_.tileBases->find(key);
+                if (!slot.base.isNull()) {
+                    slot.opaque = isOpaque(slot.base);
+                    opaque = slot.opaque;
+                    return slot.base;
+                }
+            }
+            slot.base = loadTileBase(path, tileSize_.width(), tileSize_.height(), gray, tuning_.reducedDecode);
+            if (ctx_.tileBases) ctx_.tileBases->insert(key, slot.base);
             if (slot.base.isNull()) {
                 std::lock_guard listLock(unreadableMutex_);
                 unreadable_.append(path);

@@ -6,5 +6,6 @@ RenderContext renderContextOf(const CoreState& state, float screenScale)
 {
     return RenderContext{*state.mproject,      *state.mtilelib,         state.RenderOption,
                          state.mi_crop,        state.mi_cropScale,      state.CellShapeMask,
-                         state.WorkplanCfg.FontSize, screenScale, state.FillEmptyCells};
+                         state.WorkplanCfg.FontSize, screenScale, state.FillEmptyCells,
+                         state.tileBases.get()};
 }

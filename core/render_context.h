@@ -12,6 +12,7 @@
 #include <vector>
 
 struct CoreState;
+class TileBaseCache;
 
 // Integers handed to the drawing routines; callers use no others.
 enum DrawMode : int {
@@ -40,6 +41,8 @@ struct RenderContext {
     // The heat map's per-cell colour differences, in forEachCell order (-1 for a cell without a
     // cap); without them the heat map draws outlines only.
     const std::vector<double>* cellErrors = nullptr;
+    // The session's decoded tile photos, reused by the next render; none: every render decodes.
+    TileBaseCache* tileBases = nullptr;
 };
 
 // The context of the process-wide objects: mproject, mtilelib, RenderOption, mi_crop,

@@ -3,6 +3,7 @@
 // repainting one cell, and pictures that do not depend on the number of threads.
 #include "core/cell_repaint.h"
 #include "core/final_render.h"
+#include "core/tile_base_cache.h"
 #include "core/render_view.h"
 #include "core/tile_photo.h"
 #include "support/render_fixtures.h"
@@ -237,6 +238,62 @@ TEST_F(FinalRender, ThePictureDoesNotDependOnTheNumberOfThreads)
         EXPECT_TRUE(r.image == reference.image);
         EXPECT_EQ(r.stats.photosDecoded, 6);
     }
+}
+
+TEST_F(FinalRender, ARedrawTakesTheSessionsDecodedPhotosUntilAPhotoChanges)
+{
+    grid(3, 1);
+    const int blue = addTilePhoto(*world.tilelib, 0xFF2040E0u);
+    const int red = addTilePhoto(*world.tilelib, 0xFFE02020u);
+    world.cell(0, 0).TileID = blue;
+    world.cell(1, 0).TileID = red;
+    world.cell(2, 0).TileID = blue;
+    TileBaseCache bases;
+    world.tileBases = &bases;
+    const Rendered first = render();
+    EXPECT_EQ(first.stats.photosDecoded, 2);
+    EXPECT_EQ(bases.count(), 2);
+
+    // Another grout colour: the same photos, nothing decoded, the picture as a fresh draw makes it.
+    world.option.GroutColor = 0xFF101010u;
+    const Rendered again = render();
+    EXPECT_EQ(again.stats.photosDecoded, 0);
+    world.tileBases = nullptr;
+    EXPECT_TRUE(again.image == render().image);
+    world.tileBases = &bases;
+
+    // A photo replaced on disk (another size on disk, so its key differs whatever the clock) is read anew.
+    QImage green(80, 80, QImage::Format_ARGB32);
+    green.fill(0xFF20E020u);
+    ASSERT_TRUE(green.save(world.tilelib->GetFullName(red), "PNG"));
+    const Rendered changed = render();
+    EXPECT_EQ(changed.stats.photosDecoded, 1);
+    EXPECT_LE(colourDistance(changed.image.pixel(centreOf(1, 0)), 0xFF20E020u), 1);
+}
+
+TEST(TileBaseCache, KeepsWithinItsBudgetDroppingWhatWasUsedLongestAgo)
+{
+    QImage base(16, 16, QImage::Format_ARGB32);  // 1 KiB each
+    base.fill(Qt::red);
+    TileBaseCache cache(3 * base.sizeInBytes());
+    const auto key = [](int i) { return TileBaseKey{QStringLiteral("tile%1.png").arg(i), 1, 10, 16, 16, false, true}; };
+    for (int i = 0; i < 3; ++i) cache.insert(key(i), base);
+    EXPECT_FALSE(cache.find(key(0)).isNull());  // tile 0 used again: tile 1 is now the oldest
+    cache.insert(key(3), base);
+    EXPECT_EQ(cache.count(), 3);
+    EXPECT_EQ(cache.bytes(), 3 * base.sizeInBytes());
+    EXPECT_TRUE(cache.find(key(1)).isNull());
+    for (int i : {0, 2, 3}) EXPECT_FALSE(cache.find(key(i)).isNull()) << i;
+
+    // What a base depends on is part of its key.
+    TileBaseKey other = key(0);
+    other.gray = true;
+    EXPECT_TRUE(cache.find(other).isNull());
+    other = key(0);
+    other.modifiedMs = 2;
+    EXPECT_TRUE(cache.find(other).isNull());
+    cache.insert(key(9), QImage());  // an unreadable photo is not kept
+    EXPECT_EQ(cache.count(), 3);
 }
 
 TEST_F(FinalRender, AnUnreadablePhotoLeavesItsCellsUnpaintedAndIsReported)

@@ -52,6 +52,26 @@ private slots:
         QCOMPARE(world.main().Image1->pictureSize(), QSize(1000, 500));
     }
 
+    // Saving or fitting the picture does nothing while it shows nothing.
+    void pictureCommandsWaitForAPicture()
+    {
+        ProgramWorld world;
+        MainWindow& w = world.main();
+        const QStringList commands{"btSavePic", "SavePicture", "FitToWindow"};
+        const auto enabled = [&w](const QString& name) { return w.findChild<QObject*>(name)->property("enabled").toBool(); };
+        for (const QString& name : commands) QVERIFY2(!enabled(name), qPrintable(name));
+        // The lock of a long operation leaves them as they are.
+        { CommandLock::Hold hold(world.ctx().commands); }
+        for (const QString& name : commands) QVERIFY2(!enabled(name), qPrintable(name));
+
+        QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::gray);
+        w.Image1->setBitmap(picture);
+        for (const QString& name : commands) QVERIFY2(enabled(name), qPrintable(name));
+        w.Image1->setBitmap(QImage());
+        for (const QString& name : commands) QVERIFY2(!enabled(name), qPrintable(name));
+    }
+
     void zoomShortcutsStepTheTrackBar()
     {
         ProgramWorld world;
@@ -125,6 +145,9 @@ private slots:
         auto* open = w.findChild<QToolButton*>("btOpen");
         auto* saveMenu = w.findChild<QAction*>("SaveProject");
         auto* savePic = w.findChild<QToolButton*>("btSavePic");   // changes nothing: stays free
+        QImage picture(40, 30, QImage::Format_ARGB32_Premultiplied);   // something for it to save
+        picture.fill(Qt::gray);
+        w.Image1->setBitmap(picture);
         auto* off = w.addPageCommand(MainWindow::kPageEdit, "btTestOff", "Off", [] {}, CommandGate::None, true);
         off->setEnabled(false);
 

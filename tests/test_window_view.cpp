@@ -59,6 +59,10 @@ bool showWithPicture(MainWindow& w, QSize size, QSize picture)
     w.show();
     if (!QTest::qWaitForWindowExposed(&w)) return false;
     w.Image1->setPictureSize(picture);
+    // Something drawn: the picture's commands wait for it.
+    QImage drawn(picture / 10, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::gray);
+    w.Image1->setBitmap(drawn);
     return true;
 }
 
@@ -112,7 +116,7 @@ private slots:
         w.activateWindow();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Image1->setPictureSize(QSize(3000, 2000));
+        QVERIFY(showWithPicture(w, w.size(), QSize(3000, 2000)));
         w.setZoomValue(100);
         QTest::keyClick(&w, Qt::Key_0, Qt::ControlModifier);
         QVERIFY(fitsAtLargestZoom(w));

@@ -463,6 +463,67 @@ private slots:
         QVERIFY(st.Matching == (MatchSettings{MatchBy::Look, DitherSpread::OpenNeighbours}));
         QVERIFY(st.mproject->Rendered);
     }
+
+    void aValueIsGreyedWhileItsBoxIsOff()
+    {
+        RenderPage page;
+        const std::pair<QCheckBox*, QList<QWidget*>> switched[] = {
+            {page.cb_dither, {page.TrackBar_dither, page.Label_ditherLevel}},
+            {page.cb_limitMaxCount, {page.SpinBox_RepeatMax}},
+            {page.cb_limitRepeatRadius, {page.SpinBox_repeatRadius}},
+            {page.cb_enableColorEnhance, {page.tb_coloradj, page.Lb_colorenhance}},
+            {page.cb_enableAlphaBlend, {page.tb_alphablend, page.lb_alphablend}},
+        };
+        for (const auto& [box, values] : switched)
+            for (bool on : {!box->isChecked(), box->isChecked()}) {
+                box->setChecked(on);
+                for (QWidget* value : values) QVERIFY2(value->isEnabled() == on, qPrintable(box->text()));
+            }
+        // What no box switches stays usable.
+        QVERIFY(page.tb_randomLevel->isEnabled() && page.tb_labWeight->isEnabled());
+    }
+
+    void backAndNextStepThroughTheShownPages_data()
+    {
+        QTest::addColumn<bool>("advanced");
+        QTest::addColumn<QStringList>("pages");
+        const QStringList ordinary{"Main Image",   "Cap Lib",      "Size and Pattern", "Mainimage Crop",
+                                   "Cell Preview", "Render Option"};
+        QTest::newRow("ordinary") << false << ordinary;
+        QTest::newRow("--advanced") << true << (ordinary + QStringList{"Priority"});
+    }
+    void backAndNextStepThroughTheShownPages()
+    {
+        QFETCH(bool, advanced);
+        QFETCH(QStringList, pages);
+        ProgramWorld world(advanced ? QStringList{"--advanced"} : QStringList{}, user_.path());
+        NewProjectWizard* w = wizardOf(world);
+        QCOMPARE(w->ButtonBack->text(), QStringLiteral("< Back"));
+        QCOMPARE(w->ButtonNext->text(), QStringLiteral("Next >"));
+        const auto shown = [w] { return w->PageControl->tabText(w->PageControl->currentIndex()); };
+
+        w->PageControl->setCurrentIndex(NewProjectWizard::kPageMainImage);
+        QVERIFY(!w->ButtonBack->isEnabled());
+        QStringList forward{shown()};
+        while (w->ButtonNext->isEnabled()) {
+            w->ButtonNext->click();
+            forward << shown();
+        }
+        QCOMPARE(forward, pages);
+        QStringList backward{shown()};
+        while (w->ButtonBack->isEnabled()) {
+            w->ButtonBack->click();
+            backward << shown();
+        }
+        std::reverse(pages.begin(), pages.end());
+        QCOMPARE(backward, pages);
+
+        // The tabs still switch freely, and the steps go on from where they lead.
+        w->PageControl->setCurrentIndex(NewProjectWizard::kPageCrop);
+        QVERIFY(w->ButtonBack->isEnabled() && w->ButtonNext->isEnabled());
+        w->ButtonNext->click();
+        QCOMPARE(shown(), QStringLiteral("Cell Preview"));
+    }
 };
 
 QTEST_MAIN(TestWizard)

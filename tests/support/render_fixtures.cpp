@@ -18,7 +18,7 @@ RenderWorld::RenderWorld()
 
 RenderContext RenderWorld::context() const
 {
-    return RenderContext{*project, *tilelib, option, mi_crop, mi_cropScale, masks, fontSize, screenScale};
+    return RenderContext{*project, *tilelib, option, mi_crop, mi_cropScale, masks, fontSize, screenScale, false, tileBases};
 }
 
 void RenderWorld::layOutGrid(int columns, int rows, double cellSize, double gap, int preview, QRgb backdrop)

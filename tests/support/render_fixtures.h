@@ -21,6 +21,7 @@ struct RenderWorld {
     QImage masks[8][8];
     float fontSize = 18;
     float screenScale = 1;
+    TileBaseCache* tileBases = nullptr;  // none: every render decodes its photos
 
     RenderContext context() const;
     // Lays out columns x rows cells of cellSize pixels with gap pixels between them, in pixel
