@@ -38,11 +38,11 @@ struct RenderContext {
     // The photo mosaic paints cells without a tile in their sampled colour instead of leaving the
     // background to show through them.
     bool FillEmptyCells = false;
+    // The session's decoded tile photos, reused by the next render; none: every render decodes.
+    TileBaseCache* tileBases = nullptr;
     // The heat map's per-cell colour differences, in forEachCell order (-1 for a cell without a
     // cap); without them the heat map draws outlines only.
     const std::vector<double>* cellErrors = nullptr;
-    // The session's decoded tile photos, reused by the next render; none: every render decodes.
-    TileBaseCache* tileBases = nullptr;
 };
 
 // The context of the process-wide objects: mproject, mtilelib, RenderOption, mi_crop,
