@@ -99,7 +99,9 @@ TEST_F(TrayPhotoCapture, FindsEveryCapAndNothingElse)
         double touching;
         double givenDiameter;   // 0: found from the photo
     };
-    const Case cases[] = {{11, 12, 0.0, 0}, {12, 20, 0.5, 0}, {13, 16, 0.3, 0}, {14, 20, 0.5, -1}};
+    // Seeds 80 and 177 lay caps whose Hough centres lie a fifth to a third of the radius off.
+    const Case cases[] = {{11, 12, 0.0, 0}, {12, 20, 0.5, 0}, {13, 16, 0.3, 0}, {14, 20, 0.5, -1},
+                          {80, 20, 0.2, 0}, {177, 21, 0.3, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "seed " << c.seed);
         TrayPhotoOptions o = smallTray(c.seed, c.caps);
@@ -190,7 +192,7 @@ TEST_F(TrayPhotoCapture, LampCastIsMeasuredAndTakenOut)
         const CapturedCap& cap = result.caps[static_cast<size_t>(match[i])];
         const QImage clean = CleanTrayCap(tray, static_cast<int>(i));
         const double r = 0.3 * tray.caps[i].radius;
-        const LabColor want = LinearRgbToLab(MeanLinearColour(clean, QPointF(clean.width() / 2.0, clean.height() / 2.0), r));
+        const CieLab want = LinearRgbToLab(MeanLinearColour(clean, QPointF(clean.width() / 2.0, clean.height() / 2.0), r));
         const QPointF inCrop = cap.circle.centre - QPointF(std::lround(cap.circle.centre.x() - cap.crop.width() / 2.0),
                                                            std::lround(cap.circle.centre.y() - cap.crop.height() / 2.0));
         corrected += CIEDE2000(want, LinearRgbToLab(MeanLinearColour(cap.crop, inCrop, r)));

@@ -27,6 +27,12 @@ constexpr double kMinScore = 0.55;       // share of the rim that must show an e
 // caps, and (lower, past the shadow's edge) when measuring them.
 constexpr float kFindComparable = 1.0f;
 constexpr float kMeasureComparable = 1.0f;
+constexpr int kWidePasses = 4;          // fits of a rim in the wide window at most ...
+constexpr double kSettled = 0.02;        // ... until the centre moves less than this share of the radius
+constexpr double kRadiusSpread = 0.12;   // a cap's rim is within this share of the caps' radius
+constexpr double kSureScore = 0.8;      // a rim fitted this well needs no other start ...
+constexpr int kStarts = 6;               // ... else this many more, around the Hough centre
+constexpr double kStartOffset = 0.25;    // at this share of the radius
 constexpr double kCapsApart = 0.8;       // two caps' centres are at least this many diameters apart
 
 std::vector<cv::Vec3f> houghCircles(const cv::Mat& grey, double rMin, double rMax, double minDist, double votes)
@@ -85,7 +91,10 @@ double fitRim(const cv::Mat& grey, QPointF& centre, double& radius, double windo
     std::vector<cv::Point2d> points;
     QPointF c = centre;
     double r = radius;
-    for (const double w : {window, 0.07}) {
+    // The wide window is fitted again while the centre still moves: from a Hough centre a fifth
+    // of the radius off, one side of the rim lies outside the window at first.
+    for (int pass = 0; pass <= kWidePasses; ++pass) {
+        const double w = pass < kWidePasses ? window : 0.07;
         FindRimEdges(grey, c, r, 1 - w, 1 + w, kFitRays, edges, comparable);
         points.clear();
         for (const RimEdge& e : edges)
@@ -94,9 +103,13 @@ double fitRim(const cv::Mat& grey, QPointF& centre, double& radius, double windo
         QPointF fitted;
         double fittedRadius = 0;
         if (!fitCircle(points, fitted, fittedRadius)) return 0;
-        if (std::hypot(fitted.x() - c.x(), fitted.y() - c.y()) > r * w || std::abs(fittedRadius - r) > r * w) return 0;
+        const double moved = std::hypot(fitted.x() - c.x(), fitted.y() - c.y());
+        // The wide passes together may not change the radius by more than their window.
+        const double was = pass < kWidePasses ? radius : r;
+        if (moved > r * w || std::abs(fittedRadius - was) > was * w) return 0;
         c = fitted;
         r = fittedRadius;
+        if (pass < kWidePasses && moved < kSettled * r) pass = kWidePasses - 1;
     }
     const double tolerance = std::max(1.0, 0.03 * r);
     FindRimEdges(grey, c, r, 0.9, 1.1, kFitRays, edges, comparable);
@@ -106,6 +119,28 @@ double fitRim(const cv::Mat& grey, QPointF& centre, double& radius, double windo
     centre = c;
     radius = r;
     return static_cast<double>(onRim) / kFitRays;
+}
+
+// The rim of a Hough candidate, fitted from its centre and, when that fits poorly, from starts
+// around it: the Hough centre of a crimped rim may lie a third of the radius off, too far for the
+// rim's window to reach the near side, and a start nearer the true centre then fits it all round.
+CapCircle fitCandidate(const cv::Mat& grey, QPointF houghCentre, double r)
+{
+    auto fitFrom = [&](QPointF start) {
+        CapCircle c;
+        c.centre = start;
+        c.radius = r;
+        c.score = fitRim(grey, c.centre, c.radius, 0.15, kFindComparable);
+        if (std::abs(c.radius - r) >= kRadiusSpread * r) c.score = 0;   // a print's ring or the face, not the rim
+        return c;
+    };
+    CapCircle best = fitFrom(houghCentre);
+    for (int k = 0; k < kStarts && best.score < kSureScore; ++k) {
+        const double angle = 2 * M_PI * k / kStarts;
+        const CapCircle c = fitFrom(houghCentre + QPointF(std::cos(angle), std::sin(angle)) * (kStartOffset * r));
+        if (c.score > best.score) best = c;
+    }
+    return best;
 }
 
 // Each round shape found votes with its radius in photo pixels, weighed by how well and how long
@@ -219,11 +254,8 @@ std::vector<CapCircle> TilelibCapture::Capture_FindCaps(double diameter, Progres
 
     std::vector<CapCircle> candidates;
     for (const cv::Vec3f& f : found) {
-        CapCircle c;
-        c.centre = QPointF(f[0] + 0.5, f[1] + 0.5);
-        c.radius = r;
-        c.score = fitRim(work.grey, c.centre, c.radius, 0.15, kFindComparable);
-        if (c.score >= kMinScore && std::abs(c.radius - r) < 0.12 * r) candidates.push_back(c);
+        const CapCircle c = fitCandidate(work.grey, QPointF(f[0] + 0.5, f[1] + 0.5), r);
+        if (c.score >= kMinScore) candidates.push_back(c);
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const CapCircle& a, const CapCircle& b) { return a.score > b.score; });
     candidates = keepApart(candidates, 2 * r * kCapsApart);
