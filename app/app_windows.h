@@ -23,6 +23,7 @@ class LibraryEditorWindow;
 class ColorRangeViewer;
 class DownloaderWindow;
 class ExtractWindow;
+class MatchQualityWindow;
 
 // One pointer per window; each stays null until the window exists. Every window lives from start-up
 // to the end of the program.
@@ -48,4 +49,5 @@ struct AppWindows {
     ColorRangeViewer* fColorRangeViewer = nullptr; // 19 "Color Range Viewer"
     DownloaderWindow* Fdownloader = nullptr;       // 20 "DLC Manager"
     ExtractWindow* funzipper = nullptr;            // 21 "Package Extract"
+    MatchQualityWindow* fMatchQuality = nullptr;   //    "Match Quality"
 };

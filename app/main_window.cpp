@@ -40,7 +40,8 @@ const QMap<QString, QStringList>& pageOrder()
     static const QMap<QString, QStringList> order = {
         {MainWindow::kPageProject, {"Save Pic", "Save", "Open", "New"}},
         {MainWindow::kPageView,
-         {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color", "Source Color", "Monitor"}},
+         {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color", "Source Color", "Monitor",
+          "Match Quality"}},
         {MainWindow::kPageEdit, {"Tile Stastics", "Pen", "Select", "Grout Color"}},
         {MainWindow::kPageManualAssemble, {"Work Plan"}},
         {MainWindow::kPageRoboticAssemble, {"Control Code Generator"}},
@@ -429,11 +430,13 @@ void MainWindow::updateTitle()
     setWindowTitle(name.isEmpty() ? marked : marked + QStringLiteral(" - ") + name);
 }
 
-void MainWindow::SetMainViewMode(int drawMode)
+void MainWindow::SetMainViewMode(int drawMode, const std::vector<double>* cellErrors)
 {
     CommandLock::Hold hold(ctx_.commands);
     WindowProgress progress(ProgressBar_mainform);
-    RenderView(renderContextOf(ctx_), drawMode, mainPicture_, ctx_.state.mproject->cfg.PreviewScale, progress);
+    RenderContext view = renderContextOf(ctx_);
+    view.cellErrors = cellErrors;
+    RenderView(view, drawMode, mainPicture_, ctx_.state.mproject->cfg.PreviewScale, progress);
     ProgressBar_mainform->setValue(0);
     mainPicture_.bitmapChanged();
 }

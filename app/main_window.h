@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QPointer>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -55,7 +56,8 @@ public:
     void setOpeningProgressBar(QProgressBar* bar) { openingProgressBar_ = bar; }
     // Redraws Image1 in `drawMode` (10, 20, 30, 31 or 50) at the preview-canvas scale. Throws what
     // the drawing throws.
-    void SetMainViewMode(int drawMode);
+    // The heat map (draw mode 60) shades the cells by `cellErrors` (forEachCell order).
+    void SetMainViewMode(int drawMode, const std::vector<double>* cellErrors = nullptr);
     // The folder whose name the title shows ("" for none): the project document's folder, set by
     // opening and saving a project and cleared by a new mosaic.
     void setProjectFolder(const QString& folder);

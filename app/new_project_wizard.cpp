@@ -221,6 +221,8 @@ CreationInput NewProjectWizard::creationInput() const
     const RenderPageSettings page = renderPage_->read();
     in.options = ReadRenderOption(page);
     in.fillEmptyCells = page.fillEmptyCells;
+    in.matching.match = page.matchByLook ? MatchBy::Look : MatchBy::Signature;
+    in.matching.spread = page.ditherOpen ? DitherSpread::OpenNeighbours : DitherSpread::RightAndDown;
     in.screenScale = ctx_.mainformScreenScale;
     in.useStock = page.useStock;
     if (!ctx_.state.mi_org.isNull())

@@ -3,6 +3,7 @@
 #include "app/color_range_viewer.h"
 #include "app/grout_color_window.h"
 #include "app/main_window.h"
+#include "app/match_quality_window.h"
 #include "app/new_project_wizard.h"
 #include "app/project_info_window.h"
 #include "app/save_project_window.h"
@@ -93,6 +94,12 @@ QStringList writeScreenshots(Program& program, const QString& folder)
                                              Qt::SmoothTransformation),
                 mosaic, 85);
     files << mosaic;
+    // How closely that mosaic follows its picture: the quality window measures only a rendered mosaic.
+    if (MatchQualityWindow* quality = windows.fMatchQuality) {
+        quality->matchQuality();
+        files << writeWindowPicture(*quality, folder, quality->objectName() + QStringLiteral("_created"));
+        quality->hide();
+    }
     wizard->hide();
     return files;
 }

@@ -5,6 +5,7 @@
 #include "app/color_range_viewer.h"
 #include "app/grout_color_window.h"
 #include "app/main_window.h"
+#include "app/match_quality_window.h"
 #include "app/new_project_wizard.h"
 #include "app/overview_window.h"
 #include "app/project_info_window.h"
@@ -19,6 +20,7 @@
 #include "content/package_extract_window.h"
 #include "core/mosaic_creation.h"
 #include "core/project_files.h"
+#include "core/render_context.h"
 #include "outputs/pos_card_window.h"
 #include "outputs/robot_code_window.h"
 #include "outputs/tile_count_window.h"
@@ -110,6 +112,7 @@ void Program::createWindows()
     w.fColorRangeViewer = new ColorRangeViewer(ctx_, parent);
     w.Fdownloader = new DownloaderWindow(ctx_, parent);
     w.funzipper = new ExtractWindow(ctx_, parent);
+    w.fMatchQuality = new MatchQualityWindow(ctx_, parent);
 }
 
 // Each window asks for what lies beyond it by a signal; the shell answers it here. A receiver's
@@ -181,6 +184,9 @@ void Program::connectWindows()
         browser->ListTileLibs();
         wizard->refillLibraryList();
     });
+
+    QObject::connect(w.fMatchQuality, &MatchQualityWindow::heatMapRequested, main,
+                     [main](const std::vector<double>& cellErrors) { main->SetMainViewMode(kDrawMatchError, &cellErrors); });
 
     // A window that needs the mosaic searched and drawn again asks here. The mosaic's own settings
     // are the session's, not the wizard's pages: those may hold another picture and sizes, or

@@ -169,6 +169,20 @@ RenderPage::RenderPage(QWidget* parent) : QWidget(parent)
     emptyCells->addWidget(rb_fillCellColor);
     grid->addWidget(group(QStringLiteral("Empty Cell Filling"), emptyCells), 2, 1);
 
+    // "Match caps by" and "Dither to": kept beside the project, not among its stored options.
+    rb_matchSignature = namedRadio("rb_matchSignature", QStringLiteral("Signature (design)"), !defaults.matchByLook);
+    rb_matchLook = namedRadio("rb_matchLook", QStringLiteral("Look from afar"), defaults.matchByLook);
+    auto* matchBy = new QHBoxLayout;
+    matchBy->addWidget(rb_matchSignature);
+    matchBy->addWidget(rb_matchLook);
+    grid->addWidget(group(QStringLiteral("Match caps by"), matchBy), 3, 0);
+    rb_ditherRightDown = namedRadio("rb_ditherRightDown", QStringLiteral("right and down (design)"), !defaults.ditherOpen);
+    rb_ditherOpen = namedRadio("rb_ditherOpen", QStringLiteral("all unfilled neighbours"), defaults.ditherOpen);
+    auto* ditherTo = new QHBoxLayout;
+    ditherTo->addWidget(rb_ditherRightDown);
+    ditherTo->addWidget(rb_ditherOpen);
+    grid->addWidget(group(QStringLiteral("Dither to"), ditherTo), 3, 1);
+
     // " Create Mosaic >>>"
     ButtonStartMosaic = namedButton("ButtonStartMosaic", QStringLiteral(" Create Mosaic >>>"));
     QFont bold = ButtonStartMosaic->font();
@@ -180,8 +194,8 @@ RenderPage::RenderPage(QWidget* parent) : QWidget(parent)
     start->addWidget(ButtonStartMosaic);
     start->addWidget(Label_timecost2, 1);
     start->addWidget(pbar1);
-    grid->addLayout(start, 3, 0, 1, 2);
-    grid->setRowStretch(4, 1);
+    grid->addLayout(start, 4, 0, 1, 2);
+    grid->setRowStretch(5, 1);
 
     // Value labels follow their bars; the two weights have none.
     connect(TrackBar_dither, &ValueTrackBar::valueMoved, Label_ditherLevel,
@@ -236,6 +250,8 @@ RenderPageSettings RenderPage::read() const
     p.mainImageBackground = rb_mainImageBackground->isChecked();
     p.groutColor = colorpicker1->currentData().toUInt();
     p.fillEmptyCells = rb_fillCellColor->isChecked();
+    p.matchByLook = rb_matchLook->isChecked();
+    p.ditherOpen = rb_ditherOpen->isChecked();
     p.useStock = cb_useStock->isChecked();
     return p;
 }

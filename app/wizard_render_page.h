@@ -1,6 +1,6 @@
 // The wizard's "Render Option" page: search order, dithering, repeat limits, colour matching, the
-// colour pull and blend of the tile photos, the background, how cells without a tile show, and
-// " Create Mosaic >>>" with its time label and progress bar.
+// colour pull and blend of the tile photos, the background, how cells without a tile show, how caps
+// are matched and where dithering goes, and " Create Mosaic >>>" with its time label and progress bar.
 #pragma once
 
 #include "core/render_settings.h"
@@ -53,6 +53,10 @@ public:
     QComboBox* colorpicker1;
     QRadioButton* rb_transparentCell;
     QRadioButton* rb_fillCellColor;
+    QRadioButton* rb_matchSignature;
+    QRadioButton* rb_matchLook;
+    QRadioButton* rb_ditherRightDown;
+    QRadioButton* rb_ditherOpen;
     QPushButton* ButtonStartMosaic;
     QLabel* Label_timecost2;
     QProgressBar* pbar1;

@@ -72,13 +72,13 @@ void measure(const TrayPhoto& tray, const TrayCapture& capture, Tally& tally, bo
 
         const CapturedCap& cap = capture.caps[static_cast<size_t>(best)];
         const QImage clean = CleanTrayCap(tray, static_cast<int>(t));
-        const LabColor want = LinearRgbToLab(MeanLinearColour(clean, QPointF(clean.width() / 2.0, clean.height() / 2.0),
+        const CieLab want = LinearRgbToLab(MeanLinearColour(clean, QPointF(clean.width() / 2.0, clean.height() / 2.0),
                                                               truth.radius * kCentreShare));
         const double side = cap.crop.width();
         const QPointF cropCentre = cap.circle.centre - QPointF(std::lround(cap.circle.centre.x() - side / 2.0),
                                                                std::lround(cap.circle.centre.y() - side / 2.0));
-        const LabColor got = LinearRgbToLab(MeanLinearColour(cap.crop, cropCentre, cap.circle.radius * kCentreShare));
-        const LabColor raw = LinearRgbToLab(MeanLinearColour(tray.photo, truth.centre, truth.radius * kCentreShare));
+        const CieLab got = LinearRgbToLab(MeanLinearColour(cap.crop, cropCentre, cap.circle.radius * kCentreShare));
+        const CieLab raw = LinearRgbToLab(MeanLinearColour(tray.photo, truth.centre, truth.radius * kCentreShare));
         tally.corrected += CIEDE2000(want, got);
         tally.uncorrected += CIEDE2000(want, raw);
         ++tally.colours;

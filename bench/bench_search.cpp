@@ -2,17 +2,22 @@
 // 399 generated caps and the wizard's default options (random order, dither on, RandomLevel 10,
 // MaxCount 500). Runs the plain reference search and the program's search on the same input and
 // seed, checks that they give the same mosaic, then both again within a stock of 20 of each cap
-// (7,980 pieces for 10,000 cells), and prints as its last line
+// (7,980 pieces for 10,000 cells), and prints
 //     search: reference <ms> ms, fast <ms> ms, speedup <x>x, stock <ms> ms (<x> x of unlimited), identical yes|no
+// then does the same for the look match (caps by their average colour under the cell's shape),
+// unlimited and within the stock, and prints as its last line
+//     search look: reference <ms> ms, fast <ms> ms, speedup <x>x, identical yes|no
 // Times are the processor time of the searching thread (one core), which other work on a shared
 // machine distorts less than wall-clock time.
 // Usage: bench_search [picture]   (default: the astronaut picture; a generated one if absent)
 #include "core/fast_candidates.h"
+#include "core/look_search.h"
 #include "core/mosaic_creation.h"
 #include "core/mosaic_project.h"
 #include "core/search.h"
 #include "imaging/bitmap_ops.h"
 #include "support/generated_caps.h"
+#include "support/reference_look_search.h"
 #include "support/reference_search.h"
 
 #include <QColor>
@@ -66,7 +71,7 @@ QImage loadPicture(const QString& path)
 
 // The wizard's steps before a search: size the 100 x 100 grid of 10 mm caps, lay it out, cut
 // the picture to the mosaic's frame at half the preview resolution and sample every cell.
-void prepareProject(TMosaicProject& project, const QImage& picture)
+CellAverages prepareProject(TMosaicProject& project, const QImage& picture)
 {
     SizeSettings size;  // the wizard's defaults: 10 mm caps, 0.5 mm gaps, 100 PPI, 4000 pixels
     size.hcc = size.vcc = kGridSide;
@@ -79,6 +84,7 @@ void prepareProject(TMosaicProject& project, const QImage& picture)
     CropToFill(picture, mi_crop, int(c.WidthPx / 2), int(c.HeightPx / 2));
     const double mi_cropScale = mi_crop.width() / c.WidthPx;
     project.Cell_ReadColorFromMI_2017(mi_crop, mi_cropScale);
+    return ReadCellAverages(project, mi_crop, mi_cropScale);
 }
 
 // The processor time of this thread: the machine may be shared, and the search runs on one core.
@@ -144,8 +150,9 @@ int main(int argc, char** argv)
     auto project = std::make_unique<TMosaicProject>();
     auto lib = std::make_unique<TTilelib>();
     auto setupStart = std::chrono::steady_clock::now();
-    prepareProject(*project, picture);
-    fillGeneratedCapLibrary(*lib, kLibraryTiles, kSeed);
+    const CellAverages cellAverages = prepareProject(*project, picture);
+    const std::vector<QImage> photos = fillGeneratedCapLibrary(*lib, kLibraryTiles, kSeed);
+    const TileLooks tileLooks = TileLooks::FromPhotos(*lib, photos, TileLooks::ShapesOf(*project));
     std::printf("setup: %d x %d cells sampled, %d generated caps, %.0f ms\n", kGridSide, kGridSide, kLibraryTiles,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - setupStart).count());
 
@@ -175,5 +182,25 @@ int main(int argc, char** argv)
     const bool identical = fast == plain && fastStock == plainStock;
     std::printf("search: reference %.1f ms, fast %.1f ms, speedup %.1fx, stock %.1f ms (%.2f x of unlimited), identical %s\n",
                 referenceMs, fastMs, referenceMs / fastMs, stockMs, stockMs / fastMs, identical ? "yes" : "no");
-    return identical && baseline == plain ? 0 : 1;
+
+    // The look match on the same cells: each run moves its own copy of the looks by dithering.
+    const CapLookTable looks(*project, cellAverages, tileLooks, project->cfg.SrcColorEnhance);
+    const auto lookSearch = [&](auto&& search) {
+        return [&looks, search](const SearchContext& ctx) {
+            CapLookTable moved = looks;
+            search(ctx, moved);
+        };
+    };
+    const auto referenceLook = lookSearch(reference::Search_byLook);
+    const auto fastLook = lookSearch(Search_byLook);
+    Outcome lookPlain, lookFast, lookPlainStock, lookFastStock;
+    const double lookReferenceMs = timedRun(*project, *lib, sampled, referenceLook, lookPlain);
+    const double lookFastMs = timedRun(*project, *lib, sampled, fastLook, lookFast);
+    timedRun(*project, *lib, sampled, referenceLook, lookPlainStock, &stock);
+    timedRun(*project, *lib, sampled, fastLook, lookFastStock, &stock);
+    const bool lookIdentical = lookFast == lookPlain && lookFastStock == lookPlainStock;
+    std::printf("look search against the signature search: %.2fx its time\n", lookFastMs / fastMs);
+    std::printf("search look: reference %.1f ms, fast %.1f ms, speedup %.1fx, identical %s\n", lookReferenceMs,
+                lookFastMs, lookReferenceMs / lookFastMs, lookIdentical ? "yes" : "no");
+    return identical && baseline == plain && lookIdentical ? 0 : 1;
 }

@@ -55,7 +55,8 @@ int drawModeForView(const QString& view)
     if (view == QLatin1String("tile-id")) return kDrawTileIdColor;
     if (view == QLatin1String("tile-id-plain")) return kDrawTileIdOutline;
     if (view == QLatin1String("source-color")) return kDrawSourceColor;
+    if (view == QLatin1String("error")) return kDrawMatchError;
     throw UsageError(QStringLiteral("--view must be one of %1, not \"%2\"").arg(viewNamesHelp(), view));
 }
 
-QString viewNamesHelp() { return QStringLiteral("tile-pic|tile-color|tile-id|tile-id-plain|source-color"); }
+QString viewNamesHelp() { return QStringLiteral("tile-pic|tile-color|tile-id|tile-id-plain|source-color|error"); }

@@ -40,6 +40,7 @@ int runShortage(CliContext& ctx, const QStringList& args);
 int runRobot(CliContext& ctx, const QStringList& args);
 int runCards(CliContext& ctx, const QStringList& args);
 int runPacks(CliContext& ctx, const QStringList& args);
+int runQuality(CliContext& ctx, const QStringList& args);
 
 // The view names of --view and their draw modes.
 int drawModeForView(const QString& view);

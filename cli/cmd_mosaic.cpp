@@ -5,6 +5,7 @@
 #include "imaging/crop_frame.h"
 #include "base/errors.h"
 #include "core/mosaic_creation.h"
+#include "core/mosaic_quality.h"
 #include "core/picture_files.h"
 #include "core/project_folder.h"
 #include "core/render_view.h"
@@ -43,6 +44,8 @@ const std::vector<OptionSpec> kOptions = {
     {"--no-max-count", "", "no limit on how often a tile is used"},
     {"--repeat-radius", "N", "no tile repeats within N cells (0..100)"},
     {"--use-all-tiles", "", "place every library tile once before the search"},
+    {"--match", "signature|look", "match caps by their signature (default) or by their look from afar"},
+    {"--dither-spread", "design|open", "dither right and down (default) or to all unfilled neighbours"},
     {"--stock", "", "use my stock: each counted cap at most as often as stock.csv says, caps not counted left out"},
     {"--fill-rest", "", "with --stock: cells the stock cannot fill take caps not counted"},
     {"--rgb-only", "", "match colours by rgb only"},
@@ -132,6 +135,12 @@ void readOptions(const CliArgs& a, CreationInput& in)
         throw UsageError(QStringLiteral("--background must be grout or picture, not \"%1\"").arg(background));
     o.MainImageBackground = background == QLatin1String("picture");
     if (a.has("--grout")) o.GroutColor = parseGrout(a.value("--grout"));
+    try {
+        in.matching.match = matchByFromName(a.value("--match", "signature"));
+        in.matching.spread = ditherSpreadFromName(a.value("--dither-spread", "design"));
+    } catch (const CorvaneError& e) {
+        throw UsageError(QStringLiteral("--") + e.message());
+    }
 }
 
 // The library and pattern the wizard would pick, or the ones asked for.
@@ -232,9 +241,16 @@ int runMosaic(CliContext& ctx, const QStringList& args)
     PictureEncoding encoding;
     if (threads > 0) tuning.workers = encoding.workers = threads == 1 ? 0 : threads;
     const CreationTimes times = CreateMosaic(st, in, mainPicture, ctx.progress, tuning);
+    ctx.progress.finish();
+    // The quality summary, as `corvane-cli quality` reports it for the saved project.
+    watch.restart();
+    const MosaicQuality quality = MeasureMosaicQuality(st, ctx.progress);
+    const qint64 qualityMs = watch.elapsed();
     if (viewMode != kDrawTilePhotos) {
         NullProgress none;
-        RenderView(renderContextOf(st), viewMode, mainPicture, st.mproject->cfg.PreviewScale, none);
+        RenderContext view = renderContextOf(st);
+        view.cellErrors = &quality.cellErrors;
+        RenderView(view, viewMode, mainPicture, st.mproject->cfg.PreviewScale, none);
     }
     ctx.progress.finish();
 
@@ -254,10 +270,12 @@ int runMosaic(CliContext& ctx, const QStringList& args)
     ms[QStringLiteral("search")] = times.search;
     ms[QStringLiteral("searchAndDraw")] = times.draw;
     ms[QStringLiteral("render")] = times.draw - times.readColors - times.search;
+    ms[QStringLiteral("quality")] = qualityMs;
     ctx.result[QStringLiteral("milliseconds")] = ms;
     ctx.result[QStringLiteral("cells")] = cells;
     ctx.result[QStringLiteral("filledCells")] = filled;
     ctx.result[QStringLiteral("tilesUsed")] = used.size();
+    ctx.result[QStringLiteral("quality")] = quality.toJson();
     ctx.result[QStringLiteral("pictureWidth")] = mainPicture.bitmap().width();
     ctx.result[QStringLiteral("pictureHeight")] = mainPicture.bitmap().height();
 
@@ -279,6 +297,7 @@ int runMosaic(CliContext& ctx, const QStringList& args)
         ctx.say(QStringLiteral("Project folder: %1").arg(folder));
     }
     ctx.say(QStringLiteral("%1 of %2 cells filled with %3 different tiles.").arg(filled).arg(cells).arg(used.size()));
+    ctx.say(QualityReportLines(quality).first());
     if (in.useStock) reportStock(ctx, in);
     return kExitOk;
 }

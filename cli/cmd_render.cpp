@@ -3,6 +3,7 @@
 #include "cli/cli_project.h"
 
 #include "base/errors.h"
+#include "core/mosaic_quality.h"
 #include "core/picture_files.h"
 #include "core/project_files.h"
 #include "core/project_folder.h"
@@ -43,7 +44,14 @@ int runRender(CliContext& ctx, const QStringList& args)
     }
     ctx.progress.stage(QStringLiteral("Drawing"));
     ImagePictureTarget picture;
-    const FinalRenderStats stats = RenderView(renderContextOf(st), mode, picture, cfg.PreviewScale, ctx.progress);
+    RenderContext view = renderContextOf(st);
+    MosaicQuality quality;
+    if (mode == kDrawMatchError) {
+        quality = MeasureMosaicQuality(st, ctx.progress);
+        view.cellErrors = &quality.cellErrors;
+        ctx.result[QStringLiteral("quality")] = quality.toJson();
+    }
+    const FinalRenderStats stats = RenderView(view, mode, picture, cfg.PreviewScale, ctx.progress);
     ctx.progress.finish();
     const QString out = QFileInfo(a.value("--out")).absoluteFilePath();
     SavePicture(picture.bitmap(), out);

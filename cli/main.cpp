@@ -23,6 +23,7 @@ void printUsage()
                 "  shortage  the caps a project made with --stock is short of: a buy list\n"
                 "  robot     pick-and-place robot code for one page of a saved project\n"
                 "  cards     guide cards of a saved project's tiles\n"
+                "  quality   how closely a saved project's mosaic follows its picture\n"
                 "  library   create a tile library, add photos to it, show it and your stock of it\n"
                 "  packs     list, install and make content packs (libraries, patterns)\n\n"
                 "Every command takes --json (one JSON object on stdout). Exit codes: 0 done,\n"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         else if (command == QLatin1String("cards")) code = runCards(ctx, rest);
         else if (command == QLatin1String("library")) code = runLibrary(ctx, rest);
         else if (command == QLatin1String("packs")) code = runPacks(ctx, rest);
+        else if (command == QLatin1String("quality")) code = runQuality(ctx, rest);
         else throw UsageError(QStringLiteral("unknown command \"%1\"").arg(command));
     } catch (const UsageError& e) {
         std::fprintf(stderr, "corvane-cli: %s\n(try corvane-cli --help)\n", e.what());

@@ -1,6 +1,7 @@
 #include "core/candidates.h"
 
 #include "base/errors.h"
+#include "core/dither_spread.h"
 #include "core/fast_candidates.h"
 
 #include <cstring>
@@ -178,23 +179,17 @@ void Cell_SetDither_R(const SearchContext& ctx, int x, int y)
     auto& cells = ctx.project.Cells;
     const TCell& cell = cells[y][x];
     const ColourError e = colourError(cell.ICinfo, heldTile(ctx.lib, cell.TileID).ICinfo[0]);
-    const int Hcc = ctx.project.cfg.Hcc, Vcc = ctx.project.cfg.Vcc;
-    const auto spread = [&](TCell& target, int sixteenths) {
-        const float w = static_cast<float>(double(ctx.opt.DitherLevel) * sixteenths / 16.0);
-        shiftSamples(target.ICinfo, e.dr, e.dg, e.db, w);
-    };
-    // Floyd-Steinberg: the error flows right and down, into the cells a scan-line pass meets later.
-    if (x + 1 < Hcc) spread(cells[y][x + 1], 7);
-    if (x >= 1 && y + 1 < Vcc) spread(cells[y + 1][x - 1], 3);
-    if (y + 1 < Vcc) spread(cells[y + 1][x], 5);
-    if (x + 1 < Hcc && y + 1 < Vcc) spread(cells[y + 1][x + 1], 1);
+    DitherTarget targets[8];
+    const int n = GridDitherTargets(ctx, x, y, targets);
+    for (int i = 0; i < n; ++i) shiftSamples(targets[i].cell->ICinfo, e.dr, e.dg, e.db, targets[i].weight);
 }
 
 void Cell_SetDither_addonR(const SearchContext& ctx, int ID)
 {
-    if (!ctx.opt.Dither || ID + 1 >= ctx.project.cfg.AddonTilesCount) return;
-    TCell& next = ctx.project.addon(ID + 1);  // first: allocating it may move the entries
+    if (!ctx.opt.Dither) return;
+    DitherTarget targets[2];
+    const int n = AddonDitherTargets(ctx, ID, targets);  // first: it allocates the entries it names
     const TCell& cell = ctx.project.addon(ID);
     const ColourError e = colourError(cell.ICinfo, heldTile(ctx.lib, cell.TileID).ICinfo[0]);
-    shiftSamples(next.ICinfo, e.dr, e.dg, e.db, ctx.opt.DitherLevel);
+    for (int i = 0; i < n; ++i) shiftSamples(targets[i].cell->ICinfo, e.dr, e.dg, e.db, targets[i].weight);
 }

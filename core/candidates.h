@@ -32,11 +32,12 @@ void Cell_SetTile_R(const SearchContext& ctx, TCell& cell, int TileID, int Rid);
 TimgColorInfo ShiftSignature64(const TimgColorInfo& source, const TimgColorInfo& tile,
                                const TimgColorInfo& target, float w);
 
-// With Dither on, spreads the error of grid cell (x, y) against its tile's unturned signature to
-// the right, below-left, below and below-right neighbours by the Floyd-Steinberg weights times
-// DitherLevel. The cell must hold a tile.
+// With Dither on, spreads the error of grid cell (x, y) against its tile's unturned signature over
+// the targets of GridDitherTargets (by ctx.spread: right and down by the Floyd-Steinberg weights,
+// or every open neighbour), each weight times DitherLevel. The cell must hold a tile.
 void Cell_SetDither_R(const SearchContext& ctx, int x, int y);
-// With Dither on, passes the whole error (times DitherLevel) of addon cell ID to addon cell ID + 1.
+// With Dither on, passes the error (times DitherLevel) of addon cell ID to addon cell ID + 1, or
+// shares it between the open ones of ID - 1 and ID + 1.
 void Cell_SetDither_addonR(const SearchContext& ctx, int ID);
 
 template <typename F> void forEachRepeatNeighbour(const SearchContext& ctx, const TCell& cell, F&& f)

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -165,10 +166,40 @@ void Draw_onecell_Priority(const TCell& cell, QPainter& canvas, int mode, double
     canvas.restore();
 }
 
+TAlphaColor MatchErrorColour(double dE00)
+{
+    struct Stop {
+        double at;
+        int r, g, b;
+    };
+    constexpr Stop stops[] = {{0, 40, 170, 70}, {10, 250, 215, 50}, {20, 205, 30, 30}};
+    const double d = std::clamp(dE00, 0.0, stops[2].at);
+    const Stop& lo = d <= stops[1].at ? stops[0] : stops[1];
+    const Stop& hi = d <= stops[1].at ? stops[1] : stops[2];
+    const double t = (d - lo.at) / (hi.at - lo.at);
+    const auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+    return 0xFF000000u | (uint32_t(mix(lo.r, hi.r)) << 16) | (uint32_t(mix(lo.g, hi.g)) << 8) | uint32_t(mix(lo.b, hi.b));
+}
+
+void Draw_onecell_Error(const TCell& cell, double dE00, QPainter& canvas, double scale, QPointF PXoffset)
+{
+    if (cell.TileID < 0 || dE00 < 0) {
+        Draw_onecell_edge(cell, canvas, scale, PXoffset);
+        return;
+    }
+    DrawCellShape(canvas, cell, true, 1.0f, MatchErrorColour(dE00), scale, PXoffset);
+}
+
 void drawCellInMode(const RenderContext& ctx, QPainter& canvas, const TCell& cell, int drawMode, double scale,
                     QPointF offset)
 {
     switch (drawMode) {
+    case kDrawMatchError: {
+        const int k = CellOrderIndex(ctx.project, cell);
+        const bool known = ctx.cellErrors && k >= 0 && k < int(ctx.cellErrors->size());
+        Draw_onecell_Error(cell, known ? (*ctx.cellErrors)[size_t(k)] : -1.0, canvas, scale, offset);
+        break;
+    }
     case kDrawSourceColor: Draw_onecell_FillColor(cell, canvas, scale, offset); break;
     case kDrawTileColor: Draw_onecell_FillTilecolor(cell, ctx.tilelib, canvas, scale, offset); break;
     case kDrawTileIdColor: Draw_onecell_TileID(cell, ctx.tilelib, ctx.FontSize, canvas, scale, true, offset); break;

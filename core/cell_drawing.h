@@ -43,7 +43,13 @@ void Draw_onecell_TileID(const TCell& cell, const TTilelib& tilelib, float fontS
 // Throws CorvaneError for mode 40 when no QGuiApplication exists.
 void Draw_onecell_Priority(const TCell& cell, QPainter& canvas, int mode, double scale, QPointF offset = {});
 
-// The per-cell operation of drawMode (10, 20, 30, 31, 40 or 41); other modes draw nothing.
+// The heat map: the cell filled by its colour difference (CIEDE2000) from green (0) through yellow
+// (10) to red (20 or more); the outline when the cell has no cap or no difference is known.
+void Draw_onecell_Error(const TCell& cell, double dE00, QPainter& canvas, double scale, QPointF PXoffset);
+// The heat map's colour of a difference.
+TAlphaColor MatchErrorColour(double dE00);
+
+// The per-cell operation of drawMode (10, 20, 30, 31, 40, 41 or 60); other modes draw nothing.
 void drawCellInMode(const RenderContext& ctx, QPainter& canvas, const TCell& cell, int drawMode, double scale,
                     QPointF offset);
 

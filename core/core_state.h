@@ -2,6 +2,7 @@
 // Operations receive what they use from here; tests build their own CoreState.
 #pragma once
 
+#include "core/match_settings.h"
 #include "base/paths.h"
 #include "core/mosaic_project.h"
 #include "core/project_types.h"
@@ -51,6 +52,8 @@ struct CoreState {
     // How the photo mosaic shows cells without a tile: false lets the background show, true paints
     // them in their sampled colour. A choice of the wizard, not part of the stored options.
     bool FillEmptyCells = false;
+    // How the search matches caps and spreads errors; kept beside the project file, not in it.
+    MatchSettings Matching;
     // Whether the current mosaic was made within the builder's stock, and that stock: editing
     // marks the caps it has no pieces left of, and saving the project keeps it beside the project.
     StockLimits stockLimits;

@@ -1,7 +1,9 @@
 #include "core/mosaic_creation.h"
 
-#include "imaging/crop_frame.h"
 #include "base/errors.h"
+#include "core/look_search.h"
+#include "core/mosaic_quality.h"
+#include "imaging/crop_frame.h"
 #include "core/render_view.h"
 #include "core/search.h"
 #include "patterns/cell_shapes.h"
@@ -9,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <cmath>
+#include <optional>
 
 QString UnitText(int unit)
 {
@@ -94,6 +97,27 @@ void cutMainPicture(CoreState& state, const CreationInput& input)
     if (scale >= 0) state.mi_cropScale = scale;
 }
 
+// The look match's table: the cells' averages on the cut picture and the caps' photos under the
+// layout's shapes, read once per search. None for the signature match, which reads the cells'
+// signatures.
+std::optional<CapLookTable> lookTableFor(CoreState& state, const MatchSettings& matching, Progress& progress)
+{
+    if (matching.match != MatchBy::Look) return std::nullopt;
+    const TMosaicProject& project = *state.mproject;
+    std::optional<CapLookTable> looks;
+    looks.emplace(project, ReadCellAverages(project, state.mi_crop, state.mi_cropScale),
+                  ReadProjectTileLooks(state, progress), project.cfg.SrcColorEnhance);
+    return looks;
+}
+
+// The fill search of the match: the look search on `looks` when there is a table (which must
+// outlive the function returned), the signature search otherwise.
+MatchSearch searchOf(std::optional<CapLookTable>& looks)
+{
+    if (!looks) return Search_withoptions;
+    return [&looks](const SearchContext& ctx) { Search_byLook(ctx, *looks); };
+}
+
 // Masks drawn, use counts zeroed, cells emptied: what every search of the whole mosaic starts from.
 void clearForSearch(CoreState& state)
 {
@@ -103,17 +127,22 @@ void clearForSearch(CoreState& state)
 }
 
 // The search of the cells as sampled, within the stock when the limits are active; the cells the
-// stock left empty take caps not counted when that was the answer. Sets Rendered.
-void searchCells(CoreState& state, const TRenderOption& options, const StockLimits& stock, Progress& progress)
+// stock left empty take caps not counted when that was the answer; by the match's measure and
+// dither spread. Sets Rendered.
+void searchCells(CoreState& state, const TRenderOption& options, const StockLimits& stock,
+                 const MatchSettings& matching, Progress& progress)
 {
     TMosaicProject& project = *state.mproject;
     std::vector<int> limits;
     if (stock.active) limits = StockLimitTable(*state.mtilelib, stock.stock, false);
-    const SearchContext ctx{project, *state.mtilelib, options, state.random, progress, stock.active ? &limits : nullptr};
-    Search_withoptions(ctx);
+    const SearchContext ctx{project, *state.mtilelib, options, state.random, progress,
+                            stock.active ? &limits : nullptr, true, matching.spread};
+    std::optional<CapLookTable> looks = lookTableFor(state, matching, progress);
+    const MatchSearch search = searchOf(looks);
+    search(ctx);
     if (stock.active && stock.rest == StockRestAnswer::Fill &&
         MeasureStockShortfall(project, *state.mtilelib, stock.stock, options).any())
-        FillRestFromUncounted(ctx, stock.stock);
+        FillRestFromUncounted(ctx, stock.stock, search);
     project.Rendered = true;
 }
 
@@ -147,7 +176,7 @@ SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Pr
     watch.start();
     TMosaicProject& project = *state.mproject;
     // The stock is read before anything changes: a refused stock file leaves the mosaic as it was.
-    SearchDecision decision{input.options, input.fillEmptyCells, {}};
+    SearchDecision decision{input.options, input.fillEmptyCells, {}, input.matching};
     if (input.useStock) {
         decision.stockLimits = {true, StockForCreation(state),
                                 input.fillRestFromUncounted ? StockRestAnswer::Fill : StockRestAnswer::NotAsked};
@@ -156,7 +185,7 @@ SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Pr
     cutMainPicture(state, input);
     project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
     times.readColors = watch.restart();
-    searchCells(state, decision.options, decision.stockLimits, progress);
+    searchCells(state, decision.options, decision.stockLimits, input.matching, progress);
     times.search = watch.elapsed();
     return decision;
 }
@@ -177,8 +206,12 @@ void AnswerStockShortfall(CoreState& state, bool fill, PictureTarget& mainPictur
 {
     state.stockLimits.rest = fill ? StockRestAnswer::Fill : StockRestAnswer::LeaveEmpty;
     if (!fill) return;
-    const SearchContext ctx{*state.mproject, *state.mtilelib, state.RenderOption, state.random, progress};
-    FillRestFromUncounted(ctx, state.stockLimits.stock);
+    const SearchContext ctx{*state.mproject, *state.mtilelib, state.RenderOption, state.random, progress,
+                            nullptr, true, state.Matching.spread};
+    // The look table is read afresh: the first search's dithering of the looks is not kept, as
+    // the cells' signatures keep theirs.
+    std::optional<CapLookTable> looks = lookTableFor(state, state.Matching, progress);
+    FillRestFromUncounted(ctx, state.stockLimits.stock, searchOf(looks));
     RenderView(renderContextOf(state), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale, progress, tuning);
 }
 
@@ -189,7 +222,7 @@ StockShortfall SearchMosaicAgain(CoreState& state, PictureTarget& mainPicture, P
     if (state.mi_crop.isNull()) throw CorvaneError(QStringLiteral("the mosaic's picture is not loaded"));
     clearForSearch(state);
     project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
-    searchCells(state, state.RenderOption, state.stockLimits, progress);
+    searchCells(state, state.RenderOption, state.stockLimits, state.Matching, progress);
     RenderView(renderContextOf(state, screenScale), kDrawTilePhotos, mainPicture, project.cfg.PreviewScale, progress, tuning);
     const StockLimits& stock = state.stockLimits;
     return stock.active ? MeasureStockShortfall(project, *state.mtilelib, stock.stock, state.RenderOption) : StockShortfall{};

@@ -52,21 +52,24 @@ struct CreationInput {
     // counted left out; with fillRestFromUncounted they then fill the cells the stock left empty.
     bool useStock = false;
     bool fillRestFromUncounted = false;
+    MatchSettings matching;       // "Match caps by" and "Dither to"
 };
 
 // What PrepareAndSearch decided beyond the cells: the options the search ran with, whether the
-// photo mosaic paints cells without a tile, and the stock it was limited by. The caller makes them
-// the session's, so that later renders, edits and saves follow the search.
+// photo mosaic paints cells without a tile, the stock it was limited by and the match it used. The
+// caller makes them the session's, so that later renders, edits and saves follow the search.
 struct SearchDecision {
     TRenderOption options;
     bool fillEmptyCells = false;
     StockLimits stockLimits;
+    MatchSettings matching;
 
     void applyTo(CoreState& state) const
     {
         state.RenderOption = options;
         state.FillEmptyCells = fillEmptyCells;
         state.stockLimits = stockLimits;
+        state.Matching = matching;
     }
 };
 
@@ -87,9 +90,9 @@ void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes&
 // Throws what reading the stock file throws.
 TileStock StockForCreation(const CoreState& state);
 // Shape masks, zeroed use counts, cleared tiles, the cut, the grid colours, the search with the
-// input's options (within the stock when input.useStock, the rest filled from caps not counted
-// when input.fillRestFromUncounted); sets Rendered. Returns the options, the
-// fill rule and the stock for the caller to apply.
+// input's options and match (by signature, or by look after reading the caps' photos; within the
+// stock when input.useStock, the rest filled from caps not counted when input.fillRestFromUncounted);
+// sets Rendered. Returns the options, the fill rule, the stock and the match for the caller to apply.
 [[nodiscard]] SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress,
                                               CreationTimes& times);
 // SizeUpdate, PrepareAndSearch (its decision applied), then the photo mosaic at the preview canvas
@@ -98,12 +101,12 @@ void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& 
                    CreationTimes& times, const FinalRenderTuning& tuning = {});
 // The builder's answer to a stock shortfall after a creation, remembered in stockLimits for later
 // searches of the same mosaic: with `fill` the cells the stock left empty take caps not counted
-// (FillRestFromUncounted) and the photo mosaic is drawn again into `mainPicture`; without, the
+// (FillRestFromUncounted, by the session's match) and the photo mosaic is drawn again into `mainPicture`; without, the
 // cells stay empty.
 void AnswerStockShortfall(CoreState& state, bool fill, PictureTarget& mainPicture, Progress& progress,
                           const FinalRenderTuning& tuning = {});
 // The current mosaic searched again as it was made -- its cells as laid out, mi_crop as cut, the
-// session's options, the stock it was made within and the answer given about what the stock
+// session's options and match, the stock it was made within and the answer given about what the stock
 // could not fill -- with the tiles' enable flags as they are now, then drawn into `mainPicture`.
 // Reads nothing from the wizard, so a project opened from disk is searched with its own settings.
 // Returns the cells the stock leaves empty (none without stock limits); when the question was

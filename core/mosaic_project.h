@@ -82,6 +82,17 @@ private:
     TCell blankAddon_;
 };
 
+// The place of a cell in forEachCell's order: row x Hcc + column for a grid cell, Vcc x Hcc +
+// CellAID for an addon cell. Grid cells live in the project's array, addon cells elsewhere: the
+// address tells which. `cell` must be one of the project's cells.
+inline int CellOrderIndex(const TMosaicProject& project, const TCell& cell)
+{
+    const ptrdiff_t offset = &cell - &project.Cells[0][0];
+    if (offset >= 0 && offset < ptrdiff_t(kGridCapacity) * kGridCapacity)
+        return int(offset / kGridCapacity) * project.cfg.Hcc + int(offset % kGridCapacity);
+    return project.cfg.Vcc * project.cfg.Hcc + cell.CellAID;
+}
+
 template <typename F> void TMosaicProject::forEachCell(F&& f)
 {
     for (int r = 0; r < cfg.Vcc; ++r)

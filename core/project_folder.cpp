@@ -87,6 +87,7 @@ void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaic
         throw;
     }
     WriteProjectStockLimits(state.stockLimits, lib, root);
+    SaveMatchSettings(root, state.Matching);
     progress.setValue(lib.Count + 3);
     progress.keepAlive();
     SavePicture(mosaicPicture, joinPath(root, kMosaicPictureFileName));
@@ -108,12 +109,14 @@ void LoadProjectFolder(CoreState& state, const QString& projectFile)
     if (!QFileInfo::exists(mainImagePath)) throwFileError(mainImagePath, QStringLiteral("the main picture is missing"));
     QImage mainImage = LoadPicture(mainImagePath);
     StockLimits stockLimits = ReadProjectStockLimits(folder, *lib);
+    const MatchSettings matching = LoadMatchSettings(folder);
 
     LoadProject(projectFile, *state.mproject, state.RenderOption, lib->Count);
     static_cast<TTilelibData&>(*state.mtilelib) = static_cast<const TTilelibData&>(*lib);
     state.stockLimits = std::move(stockLimits);
     if (state.stockLimits.active)
         state.stockLimits.rest = RestAnswerOfMosaic(*state.mproject, *state.mtilelib, state.stockLimits.stock);
+    state.Matching = matching;
     state.mi_crop = mainImage.convertToFormat(QImage::Format_ARGB32);
     const double widthPx = state.mproject->cfg.WidthPx;
     state.mi_cropScale = widthPx > 0 ? state.mi_crop.width() / widthPx : 0;

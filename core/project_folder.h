@@ -1,4 +1,5 @@
-// A project as a folder: "Mosaic.Prj", "imagelib.dat", "ready", "mainimage.jpg", "MosaicPicture.jpg".
+// A project as a folder: "Mosaic.Prj", "imagelib.dat", "ready", "mainimage.jpg", "MosaicPicture.jpg",
+// and beside them "Matching.ini", the match settings the project file does not carry.
 #pragma once
 
 #include "core/core_state.h"
@@ -17,8 +18,8 @@ QString SuggestProjectFolder(const QString& userProjectPath, const QString& name
 // Writes the project folder (created when missing): every tile photo of mtilelib into "ready",
 // "imagelib.dat" with its Rootpath set to the folder, mi_crop as "mainimage.jpg", "Mosaic.Prj"
 // with RootPath set to the folder, "stocklimits.csv" when the mosaic was made within the stock
-// (removed otherwise), and `mosaicPicture` as "MosaicPicture.jpg". Every file is written
-// beside its target and renamed into place. Saving into the folder the library already lives in
+// (removed otherwise), the match settings as "Matching.ini", and `mosaicPicture` as
+// "MosaicPicture.jpg". Every file is written beside its target and renamed into place. Saving into the folder the library already lives in
 // copies no photo onto itself. Throws CorvaneError naming the file or folder that failed; files
 // written before stay, and mtilelib and the project keep their former roots then.
 // Progress runs over the tile photos and the four files, keeping a window alive between them.

@@ -9,6 +9,7 @@
 #include "tilelib/tile_library.h"
 
 #include <QImage>
+#include <vector>
 
 struct CoreState;
 class TileBaseCache;
@@ -22,6 +23,7 @@ enum DrawMode : int {
     kDrawPriorityNumber = 40,  // fill priority as a number
     kDrawPriorityShade = 41,   // fill priority as opacity
     kDrawTilePhotos = 50,      // the photo mosaic; only through RenderView
+    kDrawMatchError = 60,      // cells shaded by how far their cap is from the picture (a heat map)
 };
 
 struct RenderContext {
@@ -38,6 +40,9 @@ struct RenderContext {
     bool FillEmptyCells = false;
     // The session's decoded tile photos, reused by the next render; none: every render decodes.
     TileBaseCache* tileBases = nullptr;
+    // The heat map's per-cell colour differences, in forEachCell order (-1 for a cell without a
+    // cap); without them the heat map draws outlines only.
+    const std::vector<double>* cellErrors = nullptr;
 };
 
 // The context of the process-wide objects: mproject, mtilelib, RenderOption, mi_crop,

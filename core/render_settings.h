@@ -25,6 +25,8 @@ struct RenderPageSettings {
     bool mainImageBackground = false;   // "Main Image as Background" instead of "Fill by Grout Color"
     TAlphaColor groutColor = 0xFFA9A9A9u;
     bool fillEmptyCells = false;        // "Fill by Original Cell Color" instead of "Transparent Cell"
+    bool matchByLook = false;           // "Look from afar" instead of "Signature (design)"
+    bool ditherOpen = false;            // "all unfilled neighbours" instead of "right and down (design)"
     bool useStock = false;              // "Use my stock": not a stored option, a choice of the creation
 };
 

@@ -121,53 +121,40 @@ bool SearchSession::pickTile(TCell& cell)
     return true;
 }
 
+void SearchSession::ditherGrid(int x, int y) { Cell_SetDither_R(ctx_, x, y); }
+
+void SearchSession::ditherAddon(int id) { Cell_SetDither_addonR(ctx_, id); }
+
 void Search_withoptions(const SearchContext& ctx)
 {
     if (ctx.opt.UseAllTiles) Search_Pos_for_tile(ctx);
     SearchSession session(ctx);
+    Search_FillPasses(session);
+}
+
+void Search_FillPasses(TileFiller& filler)
+{
+    const SearchContext& ctx = filler.context();
     for (int p = 0; p <= 2; ++p) {
         if (ctx.opt.ScanlineSearch)
-            KRV_Search_Tile_for_pos_Scanline(session, p);
+            KRV_Search_Tile_for_pos_Scanline(filler, p);
         else
-            KRV_Search_Tile_for_pos_Random(session, p);
-        Search_Tile_for_AddOn(session, !ctx.opt.ScanlineSearch, p);
+            KRV_Search_Tile_for_pos_Random(filler, p);
+        Search_Tile_for_AddOn(filler, !ctx.opt.ScanlineSearch, p);
     }
     ctx.project.cfg.searchDone = true;
 }
 
 void Search_Pos_for_tile(const SearchContext& ctx)
 {
-    TMosaicProject& project = ctx.project;
-    const int Hcc = project.cfg.Hcc, Vcc = project.cfg.Vcc;
     const TDiffSettings settings = ctx.opt.diffSettings();
-    checkLayoutCapacity(project.cfg);
-    ctx.progress.keepAlive();
-    for (int t = 0; t < std::min(ctx.lib.Count, kTileSlots); ++t) {
-        ctx.progress.keepAlive();
-        // The pass places tiles whatever the usage rules say, but never a piece the builder lacks.
-        if (const int own = StockLimit(ctx, t); own >= 0 && ctx.lib.items[t].UseCount >= own) continue;
-        double best = 4294967295.0;
-        TCell* found = nullptr;
-        const int cx = ctx.rng.Random(Hcc);
-        const int cy = ctx.rng.Random(Vcc);
-        for (int i = 0; i < Vcc; ++i) {
-            const int y = cy + i < Vcc ? cy + i : cy + i - Vcc;
-            for (int j = 0; j < Hcc; ++j) {
-                const int x = cx + j < Hcc ? cx + j : cx + j - Hcc;
-                TCell& cell = project.Cells[y][x];
-                if (!cell.enable || cell.TileID != -1) continue;
-                const double d = ColorInfoDiff(cell.ICinfo, ctx.lib.items[t].ICinfo[0], settings);
-                if (d < best) {
-                    best = d;
-                    found = &cell;
-                }
-            }
-        }
-        if (found) Cell_SetTile(ctx, *found, t);
-    }
+    PlaceEveryTileOnce(
+        ctx, std::min(ctx.lib.Count, kTileSlots),
+        [&](const TCell& cell, int, int, int t) { return ColorInfoDiff(cell.ICinfo, ctx.lib.items[t].ICinfo[0], settings); },
+        [&](TCell& cell, int t) { Cell_SetTile(ctx, cell, t); });
 }
 
-void KRV_Search_Tile_for_pos_Scanline(SearchSession& session, int priority)
+void KRV_Search_Tile_for_pos_Scanline(TileFiller& session, int priority)
 {
     const SearchContext& ctx = session.context();
     ctx.progress.keepAlive();
@@ -175,11 +162,11 @@ void KRV_Search_Tile_for_pos_Scanline(SearchSession& session, int priority)
     for (int r = 0; r < ctx.project.cfg.Vcc; ++r)
         for (int c = 0; c < ctx.project.cfg.Hcc; ++c) {
             TCell& cell = ctx.project.Cells[r][c];
-            if (waitsForTile(cell, priority) && session.pickTile(cell)) Cell_SetDither_R(ctx, c, r);
+            if (waitsForTile(cell, priority) && session.pickTile(cell)) session.ditherGrid(c, r);
         }
 }
 
-void KRV_Search_Tile_for_pos_Random(SearchSession& session, int priority)
+void KRV_Search_Tile_for_pos_Random(TileFiller& session, int priority)
 {
     const SearchContext& ctx = session.context();
     const int Hcc = ctx.project.cfg.Hcc;
@@ -197,12 +184,12 @@ void KRV_Search_Tile_for_pos_Random(SearchSession& session, int priority)
         const int r = k / Hcc, c = k % Hcc;
         if (session.pickTile(ctx.project.Cells[r][c])) {
             waiting.remove(k);
-            Cell_SetDither_R(ctx, c, r);
+            session.ditherGrid(c, r);
         }
     }
 }
 
-void Search_Tile_for_AddOn(SearchSession& session, bool randomsearch, int priority)
+void Search_Tile_for_AddOn(TileFiller& session, bool randomsearch, int priority)
 {
     const SearchContext& ctx = session.context();
     const int n = ctx.project.cfg.AddonTilesCount;
@@ -217,7 +204,7 @@ void Search_Tile_for_AddOn(SearchSession& session, bool randomsearch, int priori
         if (k < 0) continue;
         if (session.pickTile(ctx.project.addon(k))) {
             waiting.remove(k);
-            Cell_SetDither_addonR(ctx, k);
+            session.ditherAddon(k);
         } else {
             ctx.progress.beep();
         }

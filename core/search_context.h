@@ -2,6 +2,7 @@
 // the progress channel. Passing them together lets a test build its own small world.
 #pragma once
 
+#include "core/match_settings.h"
 #include "core/mosaic_project.h"
 #include "base/progress.h"
 #include "core/project_types.h"
@@ -23,6 +24,8 @@ struct SearchContext {
     // The ranking runs on the wider vectors when the processor has them; false keeps it to the
     // baseline instruction set (a benchmark of both). The results are the same.
     bool wideVectors = true;
+    // Where a filled cell's colour error goes when Dither is on.
+    DitherSpread spread = DitherSpread::RightAndDown;
 };
 
 // The tile's own limit from ctx.stockLimits, -1 when it has none.

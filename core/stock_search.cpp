@@ -45,12 +45,12 @@ StockShortfall MeasureStockShortfall(const TMosaicProject& project, const TTilel
     return s;
 }
 
-void FillRestFromUncounted(const SearchContext& ctx, const TileStock& stock)
+void FillRestFromUncounted(const SearchContext& ctx, const TileStock& stock, const MatchSearch& search)
 {
     const std::vector<int> limits = StockLimitTable(ctx.lib, stock, true);
     TRenderOption opt = ctx.opt;
     opt.UseAllTiles = false;  // every tile had its chance in the first search
-    Search_withoptions({ctx.project, ctx.lib, opt, ctx.rng, ctx.progress, &limits});
+    search({ctx.project, ctx.lib, opt, ctx.rng, ctx.progress, &limits, ctx.wideVectors, ctx.spread});
 }
 
 std::vector<uint8_t> CapsWithoutStockLeft(const TMosaicProject& project, const TTilelib& lib, const StockLimits& limits)

@@ -2,10 +2,12 @@
 // owned, what is left when the stock runs out, and filling that rest from caps not counted.
 #pragma once
 
+#include "core/search.h"
 #include "core/search_context.h"
 #include "tilelib/tile_stock.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 // The sidecar of a project folder made with stock limits: the stock it was made within, in the
@@ -41,10 +43,14 @@ struct StockShortfall {
 StockShortfall MeasureStockShortfall(const TMosaicProject& project, const TTilelib& lib, const TileStock& stock,
                                      const TRenderOption& opt);
 
+// A match's whole search over a context: Search_withoptions, or the look match's search.
+using MatchSearch = std::function<void(const SearchContext&)>;
+
 // Fills the cells a stock-limited search left empty from the caps not counted (each within
 // MaxCount), keeping every tile already placed and the use counts; counted caps stay within
-// their stock. The first pass (UseAllTiles) does not run again.
-void FillRestFromUncounted(const SearchContext& ctx, const TileStock& stock);
+// their stock. The first pass (UseAllTiles) does not run again. `search` is the match the first
+// search ran with (default the signature match); the dither spread is the context's.
+void FillRestFromUncounted(const SearchContext& ctx, const TileStock& stock, const MatchSearch& search = Search_withoptions);
 
 // For each tile of `lib`, whether the mosaic made within `limits` uses every piece of it: a counted
 // cap whose cells number its stock or more. Nothing is marked when the limits are not active.

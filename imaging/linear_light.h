@@ -1,7 +1,10 @@
-// Colours as amounts of light: sRGB bytes to linear values and back, CIE Lab under D65 and the
-// CIEDE2000 difference. White balance and exposure work on linear values, where a light's colour
-// is one gain per channel; the colour signatures keep their own gamma-encoded arithmetic.
+// Colours as amounts of light, byte by byte: sRGB bytes to linear values and back through tables,
+// for the loops over whole photos. White balance and exposure work on linear values, where a
+// light's colour is one gain per channel; the colour signatures keep their own gamma-encoded
+// arithmetic. CIE Lab and the CIEDE2000 difference are in perceptual_color.h.
 #pragma once
+
+#include "imaging/perceptual_color.h"
 
 #include <array>
 
@@ -10,12 +13,5 @@ float SrgbToLinear(int byte);
 // Linear light to the nearest sRGB byte; values outside 0..1 are clipped.
 int LinearToSrgb(float value);
 
-struct LabColor {
-    double L = 0, a = 0, b = 0;
-};
-
-// Linear sRGB (D65 white at 1, 1, 1) to CIE L*a*b*.
-LabColor LinearRgbToLab(const std::array<double, 3>& rgb);
-// The CIEDE2000 colour difference (kL = kC = kH = 1); about 1 is the smallest difference most
-// people see side by side.
-double CIEDE2000(const LabColor& x, const LabColor& y);
+// CIE L*a*b* (D65) of linear sRGB held as red, green, blue.
+inline CieLab LinearRgbToLab(const std::array<double, 3>& rgb) { return LabFromLinear({rgb[0], rgb[1], rgb[2]}); }

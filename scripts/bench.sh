@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release into build-bench/ and runs one: scripts/bench.sh <name> [args]
 #   render  the photo mosaic of a 60 x 60 grid from a 335-tile library, 4000 and 8000 pixels
-#   search  the tile search on a 100 x 100 grid and 399 caps, reference against fast; args: [picture]
+#   search  the tile search on a 100 x 100 grid and 399 caps, reference against fast, by signature
+#           and by look; args: [picture]
 #   capture caps found on generated tray photos: recall, precision, centre error, colour after
 #           correction, and the time for a 24-megapixel photo of 100 caps; args: [trays]
 #   micro   the small Google Benchmark cases

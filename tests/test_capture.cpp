@@ -195,7 +195,7 @@ TEST_F(TrayPhotoCapture, LampCastIsMeasuredAndTakenOut)
         const CapturedCap& cap = result.caps[static_cast<size_t>(match[i])];
         const QImage clean = CleanTrayCap(tray, static_cast<int>(i));
         const double r = 0.3 * tray.caps[i].radius;
-        const LabColor want = LinearRgbToLab(MeanLinearColour(clean, QPointF(clean.width() / 2.0, clean.height() / 2.0), r));
+        const CieLab want = LinearRgbToLab(MeanLinearColour(clean, QPointF(clean.width() / 2.0, clean.height() / 2.0), r));
         const QPointF inCrop = cap.circle.centre - QPointF(std::lround(cap.circle.centre.x() - cap.crop.width() / 2.0),
                                                            std::lround(cap.circle.centre.y() - cap.crop.height() / 2.0));
         corrected += CIEDE2000(want, LinearRgbToLab(MeanLinearColour(cap.crop, inCrop, r)));

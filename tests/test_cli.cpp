@@ -110,6 +110,48 @@ TEST(Cli, MosaicFromTheEmbeddedDefaultsThenRenderTheSavedProject)
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
 }
 
+TEST(Cli, QualityOfASavedProjectAgreesWithTheMosaicsSummary)
+{
+    QTemporaryDir dir;
+    const QString user = dir.filePath("user");
+    CliRun r = cli({"mosaic", "--cols", "12", "--rows", "10", "--seed", "5", "--match", "look", "--dither-spread", "open",
+                    "--project", dir.filePath("proj"), "--json"}, user);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonObject made = r.json()["quality"].toObject();
+    QFile matching(dir.filePath("proj/Matching.ini"));
+    ASSERT_TRUE(matching.open(QIODevice::ReadOnly));
+    EXPECT_EQ(matching.readAll(), QByteArray("match=look\ndither-spread=open\n"));
+
+    r = cli({"quality", dir.filePath("proj"), "--json"}, user);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QJsonObject measured = r.json();
+    for (const char* key : {"meanDE00", "p95DE00", "maxUsesPct", "distinctTiles", "confettiPct", "worst"})
+        EXPECT_TRUE(made.contains(QLatin1String(key)) && measured.contains(QLatin1String(key))) << key;
+    EXPECT_EQ(measured["distinctTiles"].toInt(), made["distinctTiles"].toInt());
+    EXPECT_EQ(measured["maxUsesPct"].toDouble(), made["maxUsesPct"].toDouble());
+    EXPECT_EQ(measured["confettiPct"].toDouble(), made["confettiPct"].toDouble());
+    // The saved main picture is a JPEG of the one the mosaic was made from.
+    EXPECT_GT(made["meanDE00"].toDouble(), 0.5);
+    EXPECT_NEAR(measured["meanDE00"].toDouble(), made["meanDE00"].toDouble(), 1.0);
+    const QJsonArray worst = measured["worst"].toArray();
+    ASSERT_EQ(worst.size(), 20);
+    EXPECT_GE(worst[0].toObject()["dE00"].toDouble(), worst[19].toObject()["dE00"].toDouble());
+    EXPECT_GE(worst[0].toObject()["dE00"].toDouble(), measured["p95DE00"].toDouble());
+
+    r = cli({"quality", dir.filePath("proj")}, user);
+    EXPECT_TRUE(r.out.contains("CIEDE2000")) << r.out.toStdString();
+
+    // The heat map: every filled cell in a colour between green and red, none left white.
+    r = cli({"render", dir.filePath("proj"), "--out", dir.filePath("error.png"), "--view", "error", "--json"}, user);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.json()["quality"].toObject()["distinctTiles"].toInt(), made["distinctTiles"].toInt());
+    const QImage heat(dir.filePath("error.png"));
+    const QRgb centre = heat.pixel(heat.width() / 24, heat.height() / 20);  // the middle of cell (0, 0)
+    EXPECT_GT(qRed(centre) + qGreen(centre), 150);
+    EXPECT_LT(qBlue(centre), 100);
+    EXPECT_EQ(cli({"quality"}, user).code, 2);
+}
+
 TEST(Cli, MistakesExitTwoAndFailuresExitOne)
 {
     QTemporaryDir dir;
@@ -125,6 +167,8 @@ TEST(Cli, MistakesExitTwoAndFailuresExitOne)
         {{"mosaic", "--out"}, 2, "--out needs a value"},
         {{"mosaic", "--cols", "500", "--out", "x.jpg"}, 2, "--cols"},
         {{"mosaic", "--frobnicate"}, 2, "unknown option"},
+        {{"mosaic", "--match", "colour", "--out", "x.jpg"}, 2, "--match \"colour\""},
+        {{"mosaic", "--dither-spread", "up", "--out", "x.jpg"}, 2, "--dither-spread \"up\""},
         {{"mosaic"}, 2, "--out"},
         {{"render", dir.filePath("nowhere"), "--out", dir.filePath("x.png")}, 1, "nowhere"},
         {{"mosaic", "--picture", dir.filePath("missing.jpg"), "--out", dir.filePath("x.jpg")}, 1, "missing.jpg"},

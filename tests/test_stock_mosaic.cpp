@@ -171,3 +171,30 @@ TEST(ShortageReport, RanksShortCapsByTheColourTheyWouldSaveAndOffersOwnedSubstit
     EXPECT_EQ(ShortageFields(rows[0], *w.lib),
               (QStringList{"2", "cap2.jpg", "2", "", "2", QString::number(2 * 425LL * 200 * 200), "cap3.jpg; cap1.jpg; cap0.jpg"}));
 }
+
+TEST(StockMosaic, TheRestIsFilledByTheFirstSearchsMatchWithItsDitherSpread)
+{
+    EngineWorld w;
+    TileStock stock;
+    fillCaps(w, {{200, 0, 0, 1}, {0, 200, 0, -1}}, stock);
+    fillRow(w, std::vector<Cap>(3, Cap{200, 0, 0, 0}));
+    w.opt.UseAllTiles = true;
+    w.opt.ScanlineSearch = true;
+    w.opt.RandomLevel = 1;
+    SearchContext first = w.ctx();
+    first.spread = DitherSpread::OpenNeighbours;
+    first.wideVectors = false;
+
+    int runs = 0;
+    FillRestFromUncounted(first, stock, [&](const SearchContext& rest) {
+        ++runs;
+        EXPECT_EQ(rest.spread, DitherSpread::OpenNeighbours);
+        EXPECT_FALSE(rest.wideVectors);
+        EXPECT_FALSE(rest.opt.UseAllTiles);
+        EXPECT_EQ(StockLimit(rest, 0), 1);
+        EXPECT_EQ(StockLimit(rest, 1), -1);
+        Search_withoptions(rest);
+    });
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(tilesOf(*w.project), (std::vector<int>{0, 1, 1}));
+}

@@ -106,7 +106,7 @@ private slots:
         // Whichever windows exist have added their commands, each page's own in the window's order.
         const QList<QStringList> order = {{"Save Pic", "Save", "Open", "New"},
                                           {"Tile Pic", "Tile Color", "Tile ID with Color", "Tile ID without Color",
-                                           "Source Color", "Monitor"},
+                                           "Source Color", "Monitor", "Match Quality"},
                                           {"Tile Stastics", "Pen", "Select", "Grout Color"},
                                           {"Work Plan"},
                                           {"Control Code Generator"},
@@ -121,7 +121,7 @@ private slots:
             QCOMPARE(shown, expected);
         }
         QCOMPARE(commandRow(w.pageControl()->widget(0)).size(), 4);
-        QCOMPARE(commandRow(w.pageControl()->widget(1)).size(), 6);
+        QCOMPARE(commandRow(w.pageControl()->widget(1)).size(), 7);
     }
 
     void gatedCommandsAnswerBeforeAMosaicExists()

@@ -3,10 +3,12 @@
 // new, non-empty and its own folders, and damaged folders are refused without touching what is shown.
 #include "window_support/program_world.h"
 
+#include "app/match_quality_window.h"
 #include "app/overview_window.h"
 #include "app/save_project_window.h"
 #include "core/project_files.h"
 #include "core/render_context.h"
+#include "core/render_view.h"
 
 #include <QCryptographicHash>
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -131,6 +134,27 @@ private slots:
         const QImage overview = world.core().overviewBmp;
         QCOMPARE(qMax(overview.width(), overview.height()), 2048);
         QVERIFY(shrunkDifference(overview, shown) <= 16);
+    }
+
+    void matchQualityReportsTheMosaicAndShowsItsHeatMap()
+    {
+        auto world = openedWorld();
+        QVERIFY(world);
+        QVERIFY(pressCommand(&world->main(), "btMatchQuality"));
+        auto* window = child<MatchQualityWindow>(&world->main(), "fMatchQuality");
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Match Quality"));
+        QVERIFY2(window->Memo_quality->toPlainText().startsWith("Mean colour difference per cell (CIEDE2000): "),
+                 qPrintable(window->Memo_quality->toPlainText()));
+        QVERIFY(window->Memo_quality->toPlainText().contains("Worst cells"));
+
+        const QByteArray before = pixelsDigest(world->main().Image1->bitmap());
+        QVERIFY(pressCommand(window, "ButtonHeatMap"));
+        QVERIFY2(world->messages.shown.isEmpty(), qPrintable(world->messages.texts().join('\n')));
+        const QImage heat = world->main().Image1->bitmap();
+        QCOMPARE(viewDrawMode(heat), int(kDrawMatchError));
+        QVERIFY(pixelsDigest(heat) != before);
+        QCOMPARE(heat.size(), cliPicture_.size());
     }
 
     void everyViewModeRedrawsTheMosaic()

@@ -221,7 +221,7 @@ private slots:
             QCOMPARE(first.main().TrackBar1->value(), 94);
             QVERIFY(first.start());
             first.main().setZoomValue(37);
-            first.main().resize(1210, 610);
+            first.main().resize(1300, 610);
             QVERIFY(first.main().close());
         }
         QVERIFY(QFileInfo::exists(settings));
@@ -229,7 +229,7 @@ private slots:
             ProgramWorld second({}, {}, settings);
             QCOMPARE(second.main().TrackBar1->value(), 37);
             QCOMPARE(second.main().Label_mainscale->text(), QStringLiteral("Scale: ") + QLocale().toString(0.37, 'f', 2));
-            QCOMPARE(second.main().size(), QSize(1210, 610));
+            QCOMPARE(second.main().size(), QSize(1300, 610));
         }
 
         // Kept values that make no sense leave the window as it starts.

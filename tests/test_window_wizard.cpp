@@ -439,22 +439,29 @@ private slots:
         QCOMPARE(viewer->Image3->bitmap().size(), QSize(360, 360));
     }
 
-    void unCheckedEnableBoxesAndCellFillingReachTheRender()
+    void unCheckedEnableBoxesCellFillingAndMatchingReachTheRender()
     {
         auto world = startProgram();
         QVERIFY(world);
         NewProjectWizard* w = wizardOf(*world);
         w->sizePage()->sbhcc->setValue(12);
         w->sizePage()->sbvcc->setValue(12);
-        w->renderPage()->cb_enableColorEnhance->setChecked(false);
-        w->renderPage()->cb_enableAlphaBlend->setChecked(false);
-        w->renderPage()->rb_fillCellColor->setChecked(true);
-        w->renderPage()->ButtonStartMosaic->click();
+        RenderPage* page = w->renderPage();
+        page->cb_enableColorEnhance->setChecked(false);
+        page->cb_enableAlphaBlend->setChecked(false);
+        page->rb_fillCellColor->setChecked(true);
+        QVERIFY(page->rb_matchSignature->isChecked() && page->rb_ditherRightDown->isChecked());
+        QCOMPARE(page->rb_matchLook->text(), QStringLiteral("Look from afar"));
+        page->rb_matchLook->setChecked(true);
+        page->rb_ditherOpen->setChecked(true);
+        page->ButtonStartMosaic->click();
         const CoreState& st = world->core();
         QCOMPARE(st.RenderOption.ColorAdjust, 0.0);
         QCOMPARE(st.RenderOption.AlphaBlend, 0.0);
         QVERIFY(st.FillEmptyCells);
         QCOMPARE(st.RenderOption.RandomLevel, 10);
+        QVERIFY(st.Matching == (MatchSettings{MatchBy::Look, DitherSpread::OpenNeighbours}));
+        QVERIFY(st.mproject->Rendered);
     }
 
     void aValueIsGreyedWhileItsBoxIsOff()

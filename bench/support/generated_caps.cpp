@@ -53,12 +53,14 @@ QImage generatedCapPhoto(int side, std::mt19937& gen)
     return photo;
 }
 
-void fillGeneratedCapLibrary(TTilelib& lib, int count, uint32_t seed, int side)
+std::vector<QImage> fillGeneratedCapLibrary(TTilelib& lib, int count, uint32_t seed, int side)
 {
     std::mt19937 gen(seed);
     lib.Count = count;
+    std::vector<QImage> photos;
     for (int t = 0; t < count; ++t) {
         const QImage photo = generatedCapPhoto(side, gen);
+        photos.push_back(photo);
         TTileItem& item = lib.items[t];
         item.UseCount = 0;
         item.ICinfo[0] = signatureOf(photo);
@@ -70,4 +72,5 @@ void fillGeneratedCapLibrary(TTilelib& lib, int count, uint32_t seed, int side)
         }
         lib.ItemEnable[t] = 1;
     }
+    return photos;
 }

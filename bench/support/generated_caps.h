@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 class TTilelib;
 
@@ -14,5 +15,5 @@ QImage generatedCapPhoto(int side, std::mt19937& gen);
 
 // Tiles 0..count-1 (count <= 1025) from generated photos, with the 13 signatures a library
 // stores: the photo's, then the photo's turned clockwise by k x 30 degrees for k = 0..11.
-// All tiles enabled, use counts 0.
-void fillGeneratedCapLibrary(TTilelib& lib, int count, uint32_t seed, int side = 96);
+// All tiles enabled, use counts 0. Returns the photos, tile by tile.
+std::vector<QImage> fillGeneratedCapLibrary(TTilelib& lib, int count, uint32_t seed, int side = 96);

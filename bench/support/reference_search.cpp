@@ -62,27 +62,39 @@ void GetGoodTileList(const SearchContext& ctx, const TCell& cell, TGoodTileList&
 void Search_withoptions(const SearchContext& ctx)
 {
     if (ctx.opt.UseAllTiles) ::Search_Pos_for_tile(ctx);
+    FillPasses(ctx, signatureMatch(ctx));
+}
+
+Match signatureMatch(const SearchContext& ctx)
+{
+    return {[&ctx](TCell& cell) { return pickTile(ctx, cell); },
+            [&ctx](int x, int y) { Cell_SetDither_R(ctx, x, y); },
+            [&ctx](int id) { Cell_SetDither_addonR(ctx, id); }};
+}
+
+void FillPasses(const SearchContext& ctx, const Match& match)
+{
     for (int p = 0; p <= 2; ++p) {
         if (ctx.opt.ScanlineSearch)
-            reference::KRV_Search_Tile_for_pos_Scanline(ctx, p);
+            reference::KRV_Search_Tile_for_pos_Scanline(ctx, match, p);
         else
-            reference::KRV_Search_Tile_for_pos_Random(ctx, p);
-        reference::Search_Tile_for_AddOn(ctx, !ctx.opt.ScanlineSearch, p);
+            reference::KRV_Search_Tile_for_pos_Random(ctx, match, p);
+        reference::Search_Tile_for_AddOn(ctx, match, !ctx.opt.ScanlineSearch, p);
     }
     ctx.project.cfg.searchDone = true;
 }
 
-void KRV_Search_Tile_for_pos_Scanline(const SearchContext& ctx, int priority)
+void KRV_Search_Tile_for_pos_Scanline(const SearchContext& ctx, const Match& match, int priority)
 {
     ctx.progress.keepAlive();
     for (int r = 0; r < ctx.project.cfg.Vcc; ++r)
         for (int c = 0; c < ctx.project.cfg.Hcc; ++c) {
             TCell& cell = ctx.project.Cells[r][c];
-            if (waitsForTile(cell, priority) && pickTile(ctx, cell)) Cell_SetDither_R(ctx, c, r);
+            if (waitsForTile(cell, priority) && match.pickTile(cell)) match.ditherGrid(c, r);
         }
 }
 
-void KRV_Search_Tile_for_pos_Random(const SearchContext& ctx, int priority)
+void KRV_Search_Tile_for_pos_Random(const SearchContext& ctx, const Match& match, int priority)
 {
     const int Hcc = ctx.project.cfg.Hcc;
     const int N = ctx.project.cfg.Vcc * Hcc;
@@ -93,11 +105,11 @@ void KRV_Search_Tile_for_pos_Random(const SearchContext& ctx, int priority)
         const int k = firstWaitingFrom(s, N, priority, [&](int n) -> const TCell& { return ctx.project.Cells[n / Hcc][n % Hcc]; });
         if (k < 0) continue;
         const int r = k / Hcc, c = k % Hcc;
-        if (pickTile(ctx, ctx.project.Cells[r][c])) Cell_SetDither_R(ctx, c, r);
+        if (match.pickTile(ctx.project.Cells[r][c])) match.ditherGrid(c, r);
     }
 }
 
-void Search_Tile_for_AddOn(const SearchContext& ctx, bool randomsearch, int priority)
+void Search_Tile_for_AddOn(const SearchContext& ctx, const Match& match, bool randomsearch, int priority)
 {
     const int n = ctx.project.cfg.AddonTilesCount;
     ctx.progress.keepAlive();
@@ -107,8 +119,8 @@ void Search_Tile_for_AddOn(const SearchContext& ctx, bool randomsearch, int prio
         ctx.progress.keepAlive();
         const int k = firstWaitingFrom(s, n, priority, [&](int a) -> const TCell& { return ctx.project.addon(a); });
         if (k < 0) continue;
-        if (pickTile(ctx, ctx.project.addon(k)))
-            Cell_SetDither_addonR(ctx, k);
+        if (match.pickTile(ctx.project.addon(k)))
+            match.ditherAddon(k);
         else
             ctx.progress.beep();
     }

@@ -7,6 +7,8 @@
 #include "core/good_tile_list.h"
 #include "core/search_context.h"
 
+#include <functional>
+
 namespace reference {
 
 // Every enabled tile (that passes TileAvailabilityCheck unless bypassAC) offered in index order
@@ -14,8 +16,20 @@ namespace reference {
 void GetGoodTileList(const SearchContext& ctx, const TCell& cell, TGoodTileList& gtl, bool bypassAC);
 
 void Search_withoptions(const SearchContext& ctx);
-void KRV_Search_Tile_for_pos_Scanline(const SearchContext& ctx, int priority);
-void KRV_Search_Tile_for_pos_Random(const SearchContext& ctx, int priority);
-void Search_Tile_for_AddOn(const SearchContext& ctx, bool randomsearch, int priority);
+
+// How the plain passes fill a cell and spread its error: the signature match's candidate list and
+// Cell_SetDither_R / Cell_SetDither_addonR, or another match's.
+struct Match {
+    std::function<bool(TCell&)> pickTile;
+    std::function<void(int, int)> ditherGrid;
+    std::function<void(int)> ditherAddon;
+};
+Match signatureMatch(const SearchContext& ctx);
+
+// For priorities 0, 1, 2 the grid pass and the addon pass; then searchDone.
+void FillPasses(const SearchContext& ctx, const Match& match);
+void KRV_Search_Tile_for_pos_Scanline(const SearchContext& ctx, const Match& match, int priority);
+void KRV_Search_Tile_for_pos_Random(const SearchContext& ctx, const Match& match, int priority);
+void Search_Tile_for_AddOn(const SearchContext& ctx, const Match& match, bool randomsearch, int priority);
 
 }  // namespace reference

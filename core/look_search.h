@@ -1,0 +1,95 @@
+// The look match: caps chosen by how they look from a step away. A cell's colour is the average
+// of the picture over its visible area, a cap's the average of its photo under the cell's shape,
+// both in OKLab, where the straight-line distance follows what the eye sees; the usage rules,
+// randomness, priorities and dithering work as in the signature match, and the chosen cap is then
+// turned to the best of its 12 turns by the signature measure (an average does not change when a
+// cap turns). Distances are whole numbers, so every way of ranking gives the same order.
+#pragma once
+
+#include "core/cap_looks.h"
+#include "core/good_tile_list.h"
+#include "core/search.h"
+
+#include <cstdint>
+#include <vector>
+
+// OKLab in whole steps of 1/kLookScale.
+struct LookColour {
+    int32_t L = 0, a = 0, b = 0;
+};
+inline constexpr int kLookScale = 4096;
+
+LookColour ToLookColour(const LinearRgb& c);
+// The squared distance; below 2^31 for the colours ToLookColour and the dithering make.
+inline int32_t LookDistance(const LookColour& x, const LookColour& y)
+{
+    const int32_t dL = x.L - y.L, da = x.a - y.a, db = x.b - y.b;
+    return dL * dL + da * da + db * db;
+}
+
+// What the look match reads and moves: the look of every cell in use (moved by dithering) and of
+// every tile under each cell shape of the layout.
+class CapLookTable {
+public:
+    // Cell looks from the cells' averages, their saturation strengthened by `enhance` as the
+    // signatures' is; tile looks as they are.
+    CapLookTable(const TMosaicProject& project, const CellAverages& cells, const TileLooks& tiles, double enhance);
+
+    int tileCount() const { return tiles_; }
+    // The look of a grid cell (by row x Hcc + column) or addon cell; `cell` must be one of the
+    // project's cells in use.
+    LookColour& cellLook(const TCell& cell);
+    LookColour& gridLook(int index) { return cells_[size_t(index)]; }
+    LookColour& addonLook(int id) { return cells_[size_t(gridCount_ + id)]; }
+    // The looks of tiles 0..tileCount()-1 under the cell's shape.
+    const LookColour* tileLooks(const TCell& cell) const;
+
+private:
+    const TMosaicProject& project_;
+    int tiles_ = 0, gridCount_ = 0;
+    std::vector<LookColour> cells_;              // grid cells row by row, then the addon cells
+    std::vector<int> shapes_;
+    std::vector<std::vector<LookColour>> looks_;  // [shape index][tile]
+};
+
+// The turn of a cap that fits the cell best by ColorInfoDiff64 over its 12 turned signatures,
+// ties to the smaller rotation id.
+int BestSignatureTurn(const TCell& cell, const TTileItem& tile);
+
+// Assigns the tile to the cell with its best turn (Cell_SetTile_R).
+void Cell_SetLookTile(const SearchContext& ctx, TCell& cell, int tileid);
+
+// With Dither on, moves the looks of the targets of GridDitherTargets / AddonDitherTargets by
+// their weights times the cell's look error against its tile.
+void Look_SetDither_R(const SearchContext& ctx, CapLookTable& looks, int x, int y);
+void Look_SetDither_addonR(const SearchContext& ctx, CapLookTable& looks, int id);
+
+// Search_Pos_for_tile by look: every tile once into the enabled empty grid cell whose look is
+// nearest (ties to the first in a scan from a random cell), without turn rule or dithering.
+void Search_Pos_for_tile_byLook(const SearchContext& ctx, CapLookTable& looks);
+
+// The look match's tile filler: the usage rules as in the signature match, the tiles ranked by
+// look distance (ties to the lower index), one of the best min(Count, RandomLevel) taken at
+// random.
+class LookSession final : public TileFiller {
+public:
+    LookSession(const SearchContext& ctx, CapLookTable& looks);
+
+    const SearchContext& context() const override { return ctx_; }
+    void refresh() override;
+    bool pickTile(TCell& cell) override;
+    void ditherGrid(int x, int y) override { Look_SetDither_R(ctx_, looks_, x, y); }
+    void ditherAddon(int id) override { Look_SetDither_addonR(ctx_, looks_, id); }
+
+private:
+    void noteUse(int tileId);
+
+    SearchContext ctx_;
+    CapLookTable& looks_;
+    std::vector<uint8_t> available_;  // enabled and below the use limit
+    std::vector<uint8_t> eligible_;   // available_ minus the repeat neighbourhood of one cell
+};
+
+// The whole look search: with UseAllTiles first Search_Pos_for_tile_byLook, then the fill passes
+// of Search_withoptions through a LookSession; sets searchDone. Cells' signatures are not moved.
+void Search_byLook(const SearchContext& ctx, CapLookTable& looks);

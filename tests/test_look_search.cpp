@@ -1,0 +1,170 @@
+// The look match: the program's look search against the plain one over a table of options, and
+// what a user sees of it: the nearest cap by look, turned by the signature measure.
+#include "bench/support/reference_look_search.h"
+#include "core/candidates.h"
+#include "core/look_search.h"
+#include "support/engine_world.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCols = 12, kRows = 10, kCircleCells = 130, kTiles = 50;
+
+struct Options {
+    bool circles, scanline, dither, limits, useAll, open, stock;
+    int randomLevel;
+
+    std::string name() const
+    {
+        return std::string(circles ? "circles" : "grid") + (scanline ? " scan-line" : " random") +
+               (dither ? " dither" : "") + (open ? " open" : "") + (limits ? " limits" : "") +
+               (useAll ? " use-all" : "") + (stock ? " stock" : "") + " level " + std::to_string(randomLevel);
+    }
+};
+
+QImage photoOf(QRgb colour)
+{
+    QImage photo(8, 8, QImage::Format_ARGB32);
+    photo.fill(colour);
+    return photo;
+}
+
+// Colours from 4 levels per channel, so that equal looks (and equal distances) are common.
+QRgb levelColour(std::mt19937& gen)
+{
+    std::uniform_int_distribution<int> level(0, 3);
+    return qRgb(level(gen) * 85, level(gen) * 85, level(gen) * 85);
+}
+
+// A world and the looks of its cells and tiles, built the same way for both searches.
+struct LookWorld {
+    EngineWorld w;
+    std::unique_ptr<CapLookTable> looks;
+
+    void prepare(const Options& o, uint32_t seed)
+    {
+        fillSyntheticLibrary(*w.lib, kTiles, seed, 4, true);
+        w.lib->ItemEnable[3] = w.lib->ItemEnable[17] = 0;
+        if (o.circles)
+            layoutSyntheticCircles(*w.project, kCircleCells, seed + 1, 4);
+        else
+            layoutSyntheticGrid(*w.project, kCols, kRows, seed + 1, 4);
+        int k = 0;
+        w.project->forEachCell([&](TCell& c) {
+            c.PriLevel = (k * 7) % 11 == 0 ? 0 : ((k * 5) % 13 == 0 ? 2 : ((k * 3) % 29 == 0 ? 3 : 1));
+            c.enable = k % 23 != 5;
+            ++k;
+        });
+        std::mt19937 gen(seed + 2);
+        std::vector<QImage> photos;
+        for (int t = 0; t < kTiles; ++t) photos.push_back(photoOf(levelColour(gen)));
+        CellAverages cells;
+        auto& target = o.circles ? cells.addon : cells.grid;
+        for (int i = 0; i < (o.circles ? kCircleCells : kCols * kRows); ++i) {
+            const QRgb c = levelColour(gen);
+            target.push_back(LinearFromSrgb(qRed(c), qGreen(c), qBlue(c)));
+        }
+        looks = std::make_unique<CapLookTable>(*w.project, cells, TileLooks::FromPhotos(*w.lib, photos, {20}), 1.0);
+
+        w.opt = DefaultRenderOption();
+        w.opt.ScanlineSearch = o.scanline;
+        w.opt.Dither = o.dither;
+        w.opt.DitherLevel = o.randomLevel == 1 ? 1.0f : 0.8f;
+        w.opt.LimitMaxCount = o.limits;
+        w.opt.MaxCount = 2;  // 48 enabled tiles x 2 uses: fewer than the cells, so some stay empty
+        w.opt.LimitRepeatRadius = o.limits;
+        w.opt.RepeatRadius = o.circles ? 2 : 1;
+        w.opt.UseAllTiles = o.useAll;
+        w.opt.RandomLevel = o.randomLevel;
+        // Within a stock: every fourth cap not owned, the next owned once, the rest not counted.
+        w.stockLimits.clear();
+        if (o.stock)
+            for (int t = 0; t < kTiles; ++t) w.stockLimits.push_back(t % 4 == 0 ? 0 : (t % 4 == 1 ? 1 : -1));
+        w.rng.seed(seed);
+        w.progress.beeps = 0;
+    }
+
+    SearchContext ctx(const Options& o)
+    {
+        SearchContext c = w.ctx();
+        c.spread = o.open ? DitherSpread::OpenNeighbours : DitherSpread::RightAndDown;
+        return c;
+    }
+};
+
+void expectSameMosaic(LookWorld& fast, LookWorld& plain)
+{
+    std::vector<const TCell*> fastCells, plainCells;
+    fast.w.project->forEachCell([&](TCell& c) { fastCells.push_back(&c); });
+    plain.w.project->forEachCell([&](TCell& c) { plainCells.push_back(&c); });
+    ASSERT_EQ(fastCells.size(), plainCells.size());
+    int filled = 0;
+    for (size_t i = 0; i < fastCells.size(); ++i) {
+        ASSERT_EQ(fastCells[i]->TileID, plainCells[i]->TileID) << "cell " << i;
+        ASSERT_EQ(fastCells[i]->Rotate, plainCells[i]->Rotate) << "cell " << i;
+        const LookColour a = fast.looks->cellLook(*fastCells[i]), b = plain.looks->cellLook(*plainCells[i]);
+        ASSERT_TRUE(a.L == b.L && a.a == b.a && a.b == b.b) << "look of cell " << i;
+        // The look match leaves the signatures as sampled.
+        ASSERT_EQ(std::memcmp(&fastCells[i]->ICinfo, &plainCells[i]->ICinfo, sizeof(TimgColorInfo)), 0);
+        filled += fastCells[i]->TileID >= 0;
+    }
+    EXPECT_GT(filled, 0);
+    for (int t = 0; t < kTiles; ++t)
+        ASSERT_EQ(fast.w.lib->items[t].UseCount, plain.w.lib->items[t].UseCount) << "tile " << t;
+    EXPECT_EQ(fast.w.progress.beeps, plain.w.progress.beeps);
+    EXPECT_TRUE(fast.w.project->cfg.searchDone);
+    EXPECT_EQ(fast.w.rng.Random(1 << 30), plain.w.rng.Random(1 << 30));
+}
+
+}  // namespace
+
+TEST(SearchByLook, FastSearchGivesThePlainSearchsMosaicForEveryOptionSet)
+{
+    LookWorld fast, plain;
+    uint32_t seed = 300;
+    for (bool circles : {false, true})
+        for (bool scanline : {false, true})
+            for (bool dither : {false, true})
+                for (bool open : {false, true})
+                    for (bool limits : {false, true})
+                        for (int level : {1, 10}) {
+                            if (open && !dither) continue;
+                            const bool useAll = !circles && limits == dither;
+                            const bool stock = scanline == limits;
+                            const Options o{circles, scanline, dither, limits, useAll, open, stock, level};
+                            SCOPED_TRACE(o.name());
+                            fast.prepare(o, ++seed);
+                            plain.prepare(o, seed);
+                            Search_byLook(fast.ctx(o), *fast.looks);
+                            reference::Search_byLook(plain.ctx(o), *plain.looks);
+                            expectSameMosaic(fast, plain);
+                        }
+}
+
+TEST(SearchByLook, TakesTheCapNearestByLookTurnedByTheSignature)
+{
+    EngineWorld w;
+    fillSyntheticLibrary(*w.lib, 3, 7, 256);
+    layoutSyntheticGrid(*w.project, 3, 1, 8, 256);
+    // Cells: light red, dark grey, pale blue; caps: dark grey, red, blue.
+    const std::vector<QImage> photos{photoOf(qRgb(60, 60, 60)), photoOf(qRgb(220, 20, 20)), photoOf(qRgb(40, 60, 230))};
+    CellAverages cells;
+    cells.grid = {LinearFromSrgb(240, 70, 70), LinearFromSrgb(50, 50, 50), LinearFromSrgb(120, 140, 250)};
+    CapLookTable looks(*w.project, cells, TileLooks::FromPhotos(*w.lib, photos, {20}), 1.0);
+    w.opt.RandomLevel = 1;
+    w.opt.ScanlineSearch = true;
+    w.opt.Dither = false;
+    Search_byLook(w.ctx(), looks);
+    const int expected[3] = {1, 0, 2};
+    for (int c = 0; c < 3; ++c) {
+        const TCell& cell = w.project->Cells[0][c];
+        EXPECT_EQ(cell.TileID, expected[c]) << c;
+        EXPECT_EQ(cell.Rotate, RotationRadians(BestSignatureTurn(cell, w.lib->items[expected[c]]))) << c;
+    }
+}
