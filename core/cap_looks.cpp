@@ -199,7 +199,7 @@ std::vector<int> TileLooks::ShapesOf(const TMosaicProject& project)
 }
 
 TileLooks TileLooks::Read(const TTilelib& lib, const std::vector<int>& shapes, double cellAspect, bool gray,
-                          Progress& progress)
+                          Progress& progress, const std::vector<uint8_t>* wanted)
 {
     const int count = std::clamp<int>(lib.Count, 0, kTileSlots);
     const double aspect = std::isfinite(cellAspect) && cellAspect > 0 ? std::clamp(cellAspect, 0.1, 10.0) : 1.0;
@@ -211,6 +211,7 @@ TileLooks TileLooks::Read(const TTilelib& lib, const std::vector<int>& shapes, d
         progress.setValue(t);
         progress.keepAlive();
         if (progress.cancelled()) break;
+        if (wanted && (size_t(t) >= wanted->size() || !(*wanted)[size_t(t)])) continue;
         photos[size_t(t)] = loadTileBase(lib.GetFullName(t), W, H, gray, true);
         if (photos[size_t(t)].isNull()) unreadable.append(lib.GetFullName(t));
     }

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 class TTilelib;
@@ -43,8 +44,10 @@ public:
     // `gray`) and averages it under each shape's mask. A photo that cannot be read gets the
     // average of its unturned signature instead and is listed. Progress runs once over the tiles;
     // a cancelled read stops early and leaves the rest at their signature colours.
+    // With `wanted`, only the photos of tiles t with wanted[t] != 0 are read; the others take
+    // their signature colours (a mosaic's quality needs only the caps it holds).
     static TileLooks Read(const TTilelib& lib, const std::vector<int>& shapes, double cellAspect, bool gray,
-                          Progress& progress);
+                          Progress& progress, const std::vector<uint8_t>* wanted = nullptr);
     // From photos at hand (photos[t] of tile t; a null photo takes the signature colour).
     static TileLooks FromPhotos(const TTilelib& lib, const std::vector<QImage>& photos, const std::vector<int>& shapes);
 

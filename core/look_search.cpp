@@ -51,6 +51,45 @@ LookColour ToLookColour(const LinearRgb& c)
     return limited({toSteps(lab.L), toSteps(lab.a), toSteps(lab.b)});
 }
 
+CieLab LabOfLook(const LookColour& c)
+{
+    // OKLab back to light-linear sRGB (the inverse of OkLabFromLinear), then CIELAB.
+    const double L = double(c.L) / kLookScale, a = double(c.a) / kLookScale, b = double(c.b) / kLookScale;
+    const double l = L + 0.3963377774 * a + 0.2158037573 * b;
+    const double m = L - 0.1055613458 * a - 0.0638541728 * b;
+    const double s = L - 0.0894841775 * a - 1.2914855480 * b;
+    const double l3 = l * l * l, m3 = m * m * m, s3 = s * s * s;
+    return LabFromLinear({4.0767416621 * l3 - 3.3077115913 * m3 + 0.2309699292 * s3,
+                          -1.2684380046 * l3 + 2.6097574011 * m3 - 0.3413193965 * s3,
+                          -0.0041960863 * l3 - 0.7034186147 * m3 + 1.7076147010 * s3});
+}
+
+int32_t LookDifference(const CieLab& cell, const CieLab& tile)
+{
+    return static_cast<int32_t>(std::lround(std::min(CIEDE2000(cell, tile), 1e5) * kLookScale));
+}
+
+int LookCandidates(int randomLevel)
+{
+    return std::clamp(2 * randomLevel, 16, TGoodTileList::kCapacity);
+}
+
+void OrderByDifference(const CieLab& cell, const CieLab* tileLabs, int* tiles, int count)
+{
+    int32_t difference[TGoodTileList::kCapacity];
+    int order[TGoodTileList::kCapacity];
+    for (int i = 0; i < count; ++i) {
+        difference[i] = LookDifference(cell, tileLabs[tiles[i]]);
+        order[i] = i;
+    }
+    std::sort(order, order + count, [&](int x, int y) {
+        return difference[x] != difference[y] ? difference[x] < difference[y] : tiles[x] < tiles[y];
+    });
+    int sorted[TGoodTileList::kCapacity];
+    for (int i = 0; i < count; ++i) sorted[i] = tiles[order[i]];
+    std::copy(sorted, sorted + count, tiles);
+}
+
 CapLookTable::CapLookTable(const TMosaicProject& project, const CellAverages& cells, const TileLooks& tiles,
                            double enhance)
     : project_(project), tiles_(tiles.tileCount()), shapes_(tiles.shapes())
@@ -62,8 +101,13 @@ CapLookTable::CapLookTable(const TMosaicProject& project, const CellAverages& ce
     for (const LinearRgb& c : cells.addon) cells_.push_back(cellLookOf(c));
     for (const int shape : shapes_) {
         std::vector<LookColour> row(static_cast<size_t>(tiles_));
-        for (int t = 0; t < tiles_; ++t) row[size_t(t)] = ToLookColour(tiles.of(t, shape));
+        std::vector<CieLab> labs(static_cast<size_t>(tiles_));
+        for (int t = 0; t < tiles_; ++t) {
+            row[size_t(t)] = ToLookColour(tiles.of(t, shape));
+            labs[size_t(t)] = LabOfLook(row[size_t(t)]);
+        }
         looks_.push_back(std::move(row));
+        labs_.push_back(std::move(labs));
     }
 }
 
@@ -72,12 +116,22 @@ LookColour& CapLookTable::cellLook(const TCell& cell)
     return cells_[size_t(CellOrderIndex(project_, cell))];
 }
 
-const LookColour* CapLookTable::tileLooks(const TCell& cell) const
+size_t CapLookTable::shapeIndex(const TCell& cell) const
 {
     size_t s = 0;
     for (size_t i = 0; i < shapes_.size(); ++i)
         if (shapes_[i] == cell.CellShape) s = i;
-    return looks_[s].data();
+    return s;
+}
+
+const LookColour* CapLookTable::tileLooks(const TCell& cell) const
+{
+    return looks_[shapeIndex(cell)].data();
+}
+
+const CieLab* CapLookTable::tileLabs(const TCell& cell) const
+{
+    return labs_[shapeIndex(cell)].data();
 }
 
 int BestSignatureTurn(const TCell& cell, const TTileItem& tile)
@@ -133,7 +187,7 @@ void Search_Pos_for_tile_byLook(const SearchContext& ctx, CapLookTable& looks)
 }
 
 LookSession::LookSession(const SearchContext& ctx, CapLookTable& looks)
-    : ctx_((checkLayoutCapacity(ctx.project.cfg), ctx)), looks_(looks),
+    : ctx_((checkLayoutCapacity(ctx.project.cfg), ctx)), looks_(looks), packed_(ctx.lib),
       available_(size_t(std::clamp<int>(std::min<int>(ctx.lib.Count, looks.tileCount()), 0, kTileSlots))),
       eligible_(available_.size())
 {
@@ -162,9 +216,9 @@ bool LookSession::pickTile(TCell& cell)
         eligible = eligible_.data();
     }
 
-    // Only the first min(Count, RandomLevel) of the ranked list can be picked: keep that many of
-    // the nearest, ordered by (distance, tile index), as the list would hold them.
-    const int keep = std::clamp(ctx_.opt.RandomLevel, 1, TGoodTileList::kCapacity);
+    // Only the LookCandidates nearest are ordered by CIEDE2000: keep that many, ordered by
+    // (distance, tile index), as the ranked list would hold them.
+    const int keep = std::min(LookCandidates(ctx_.opt.RandomLevel), TGoodTileList::kCapacity);
     const LookColour probe = looks_.cellLook(cell);
     const LookColour* tileLooks = looks_.tileLooks(cell);
     int32_t bestDistance[TGoodTileList::kCapacity];
@@ -184,9 +238,13 @@ bool LookSession::pickTile(TCell& cell)
         bestTile[i] = t;
     }
     if (eligibleTiles == 0) return false;
+    OrderByDifference(LabOfLook(probe), looks_.tileLabs(cell), bestTile, kept);
     const int Count = std::min(eligibleTiles, TGoodTileList::kCapacity);
     const int chosen = bestTile[ctx_.rng.Random(std::min(Count, ctx_.opt.RandomLevel))];
-    Cell_SetLookTile(ctx_, cell, chosen);
+    // BestSignatureTurn, its 12 differences computed side by side.
+    int diff[kRotations];
+    packed_.differences(makeCellProbe(cell.ICinfo), chosen, diff);
+    Cell_SetTile_R(ctx_, cell, chosen, int(std::min_element(diff, diff + kRotations) - diff));
     noteUse(chosen);
     return true;
 }

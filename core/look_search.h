@@ -1,12 +1,15 @@
 // The look match: caps chosen by how they look from a step away. A cell's colour is the average
 // of the picture over its visible area, a cap's the average of its photo under the cell's shape,
-// both in OKLab, where the straight-line distance follows what the eye sees; the usage rules,
-// randomness, priorities and dithering work as in the signature match, and the chosen cap is then
-// turned to the best of its 12 turns by the signature measure (an average does not change when a
-// cap turns). Distances are whole numbers, so every way of ranking gives the same order.
+// both held in OKLab, where the straight-line distance follows what the eye sees and the nearest
+// caps are found fast; those nearest are then ordered by CIEDE2000, the difference a builder's eye
+// (and the quality report) judges by. The usage rules, randomness, priorities and dithering work as
+// in the signature match, and the chosen cap is then turned to the best of its 12 turns by the
+// signature measure (an average does not change when a cap turns). Distances are whole numbers,
+// so every way of ranking gives the same order.
 #pragma once
 
 #include "core/cap_looks.h"
+#include "core/fast_candidates.h"
 #include "core/good_tile_list.h"
 #include "core/search.h"
 
@@ -27,6 +30,18 @@ inline int32_t LookDistance(const LookColour& x, const LookColour& y)
     return dL * dL + da * da + db * db;
 }
 
+// The look in CIELAB (D65), as CIEDE2000 compares it.
+CieLab LabOfLook(const LookColour& c);
+// CIEDE2000 between two looks in whole steps of 1/kLookScale.
+int32_t LookDifference(const CieLab& cell, const CieLab& tile);
+// How many of the nearest caps in OKLab are ordered by CIEDE2000 before one of the first
+// RandomLevel is taken: enough that the CIEDE2000 order of the caps that count rarely reaches past
+// them, few enough to keep the search fast.
+int LookCandidates(int randomLevel);
+// Orders the first `count` candidates (tile ids in `tiles`) by LookDifference to the cell, ties
+// to the lower tile id.
+void OrderByDifference(const CieLab& cell, const CieLab* tileLabs, int* tiles, int count);
+
 // What the look match reads and moves: the look of every cell in use (moved by dithering) and of
 // every tile under each cell shape of the layout.
 class CapLookTable {
@@ -41,8 +56,9 @@ public:
     LookColour& cellLook(const TCell& cell);
     LookColour& gridLook(int index) { return cells_[size_t(index)]; }
     LookColour& addonLook(int id) { return cells_[size_t(gridCount_ + id)]; }
-    // The looks of tiles 0..tileCount()-1 under the cell's shape.
+    // The looks of tiles 0..tileCount()-1 under the cell's shape, and the same in CIELAB.
     const LookColour* tileLooks(const TCell& cell) const;
+    const CieLab* tileLabs(const TCell& cell) const;
 
 private:
     const TMosaicProject& project_;
@@ -50,6 +66,8 @@ private:
     std::vector<LookColour> cells_;              // grid cells row by row, then the addon cells
     std::vector<int> shapes_;
     std::vector<std::vector<LookColour>> looks_;  // [shape index][tile]
+    std::vector<std::vector<CieLab>> labs_;       // LabOfLook of looks_
+    size_t shapeIndex(const TCell& cell) const;
 };
 
 // The turn of a cap that fits the cell best by ColorInfoDiff64 over its 12 turned signatures,
@@ -68,9 +86,9 @@ void Look_SetDither_addonR(const SearchContext& ctx, CapLookTable& looks, int id
 // nearest (ties to the first in a scan from a random cell), without turn rule or dithering.
 void Search_Pos_for_tile_byLook(const SearchContext& ctx, CapLookTable& looks);
 
-// The look match's tile filler: the usage rules as in the signature match, the tiles ranked by
-// look distance (ties to the lower index), one of the best min(Count, RandomLevel) taken at
-// random.
+// The look match's tile filler: the usage rules as in the signature match, the LookCandidates
+// nearest tiles by look distance (ties to the lower index) ordered by OrderByDifference, one of
+// the first min(Count, RandomLevel) taken at random.
 class LookSession final : public TileFiller {
 public:
     LookSession(const SearchContext& ctx, CapLookTable& looks);
@@ -86,6 +104,7 @@ private:
 
     SearchContext ctx_;
     CapLookTable& looks_;
+    PackedTiles packed_;  // the chosen cap's 12 turns measured side by side
     std::vector<uint8_t> available_;  // enabled and below the use limit
     std::vector<uint8_t> eligible_;   // available_ minus the repeat neighbourhood of one cell
 };

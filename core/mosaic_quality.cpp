@@ -113,17 +113,22 @@ MosaicQuality MeasureMosaicQuality(const TMosaicProject& project, const TTilelib
     return q;
 }
 
-TileLooks ReadProjectTileLooks(const CoreState& state, Progress& progress)
+TileLooks ReadProjectTileLooks(const CoreState& state, Progress& progress, const std::vector<uint8_t>* wanted)
 {
     const TprojectCFG& cfg = state.mproject->cfg;
     const double aspect = cfg.CellWdPx > 0 ? cfg.CellHtPx / cfg.CellWdPx : 1.0;
     return TileLooks::Read(*state.mtilelib, TileLooks::ShapesOf(*state.mproject), aspect,
-                           state.RenderOption.GrayTiles, progress);
+                           state.RenderOption.GrayTiles, progress, wanted);
 }
 
 MosaicQuality MeasureMosaicQuality(const CoreState& state, Progress& progress)
 {
-    const TileLooks looks = ReadProjectTileLooks(state, progress);
+    // Only the caps the mosaic holds are looked at: often half the library or less.
+    std::vector<uint8_t> used(size_t(std::clamp<int>(state.mtilelib->Count, 0, kTileSlots)), 0);
+    state.mproject->forEachCell([&](const TCell& c) {
+        if (c.TileID >= 0 && size_t(c.TileID) < used.size()) used[size_t(c.TileID)] = 1;
+    });
+    const TileLooks looks = ReadProjectTileLooks(state, progress, &used);
     const CellAverages cells = ReadCellAverages(*state.mproject, state.mi_crop, state.mi_cropScale);
     return MeasureMosaicQuality(*state.mproject, *state.mtilelib, cells, looks);
 }

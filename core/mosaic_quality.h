@@ -50,5 +50,7 @@ MosaicQuality MeasureMosaicQuality(const TMosaicProject& project, const TTilelib
 // The quality of the current project: cell averages of mi_crop, the looks of mtilelib's photos
 // under the layout's shapes (greyed when GrayTiles is set). Progress runs over the photos.
 MosaicQuality MeasureMosaicQuality(const CoreState& state, Progress& progress);
-// The tile looks of mtilelib for the current project's layout (what the measure above reads).
-TileLooks ReadProjectTileLooks(const CoreState& state, Progress& progress);
+// The tile looks of mtilelib for the current project's layout; with `wanted`, of those tiles only
+// (the measure above reads the caps the mosaic holds).
+TileLooks ReadProjectTileLooks(const CoreState& state, Progress& progress,
+                               const std::vector<uint8_t>* wanted = nullptr);

@@ -168,3 +168,25 @@ TEST(SearchByLook, TakesTheCapNearestByLookTurnedByTheSignature)
         EXPECT_EQ(cell.Rotate, RotationRadians(BestSignatureTurn(cell, w.lib->items[expected[c]]))) << c;
     }
 }
+
+TEST(SearchByLook, OrdersTheNearestCapsByCIEDE2000)
+{
+    // A dark raspberry cell: a dark green cap is nearer in OKLab (0.17 against 0.31), but a
+    // builder sees the near-black cap as much closer (CIEDE2000 27 against 46).
+    EngineWorld w;
+    fillSyntheticLibrary(*w.lib, 2, 7, 256);
+    layoutSyntheticGrid(*w.project, 1, 1, 8, 256);
+    const std::vector<QImage> photos{photoOf(qRgb(60, 90, 60)), photoOf(qRgb(10, 0, 10))};
+    CellAverages cells;
+    cells.grid = {LinearFromSrgb(120, 40, 70)};
+    CapLookTable looks(*w.project, cells, TileLooks::FromPhotos(*w.lib, photos, {20}), 1.0);
+    const TCell& cell = w.project->Cells[0][0];
+    EXPECT_LT(LookDistance(looks.cellLook(cell), looks.tileLooks(cell)[0]),
+              LookDistance(looks.cellLook(cell), looks.tileLooks(cell)[1]));
+    w.opt.RandomLevel = 1;
+    w.opt.ScanlineSearch = true;
+    w.opt.Dither = false;
+    Search_byLook(w.ctx(), looks);
+    EXPECT_EQ(cell.TileID, 1);
+}
+

@@ -26,7 +26,12 @@ void Search_byLook(const SearchContext& ctx, CapLookTable& looks)
             TGoodTileList gtl;
             GetLookTileList(ctx, looks, cell, gtl, false);
             if (gtl.Count == 0) return false;
-            Cell_SetLookTile(ctx, cell, gtl.Tiles[ctx.rng.Random(std::min(gtl.Count, ctx.opt.RandomLevel))].tileid);
+            // The nearest by look distance, ordered again by CIEDE2000.
+            int tiles[TGoodTileList::kCapacity];
+            const int candidates = std::min(gtl.Count, LookCandidates(ctx.opt.RandomLevel));
+            for (int i = 0; i < candidates; ++i) tiles[i] = gtl.Tiles[i].tileid;
+            OrderByDifference(LabOfLook(looks.cellLook(cell)), looks.tileLabs(cell), tiles, candidates);
+            Cell_SetLookTile(ctx, cell, tiles[ctx.rng.Random(std::min(gtl.Count, ctx.opt.RandomLevel))]);
             return true;
         },
         [&](int x, int y) { Look_SetDither_R(ctx, looks, x, y); },
