@@ -5,6 +5,8 @@
 //   the centre error in % of the diameter (mean over found caps),
 //   the mean CIEDE2000 between each cap's centre colour after correction and the clean cap's, and
 //   the same before correction;
+//   how caps are grouped: the share of pairs of caps of one design put in one group, and the pairs
+//   of two designs put in one group (wrongly);
 // then times a 24-megapixel tray of 100 caps from its JPEG file to corrected, grouped crops
 // (best of three). The last line is
 //   capture: recall <r> %, precision <p> %, centre error <e> %, colour dE00 <c> (uncorrected <u>), <ms> ms for 100 caps
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -35,6 +38,7 @@ struct Tally {
     double centreError = 0;   // sum over matched caps, in diameters
     double corrected = 0, uncorrected = 0;   // sums of dE00 over matched caps
     int colours = 0;
+    int samePairs = 0, sameGrouped = 0, otherPairs = 0, otherGrouped = 0;
 };
 
 void measure(const TrayPhoto& tray, const TrayCapture& capture, Tally& tally, bool verbose)
@@ -42,6 +46,7 @@ void measure(const TrayPhoto& tray, const TrayCapture& capture, Tally& tally, bo
     tally.truth += static_cast<int>(tray.caps.size());
     tally.found += static_cast<int>(capture.caps.size());
     std::vector<bool> taken(capture.caps.size(), false);
+    std::vector<int> found(tray.caps.size(), -1);   // the capture's cap of each painted one
     for (size_t t = 0; t < tray.caps.size(); ++t) {
         const TrayCap& truth = tray.caps[t];
         const double diameter = 2 * truth.radius;
@@ -61,6 +66,7 @@ void measure(const TrayPhoto& tray, const TrayCapture& capture, Tally& tally, bo
             continue;
         }
         taken[static_cast<size_t>(best)] = true;
+        found[t] = best;
         ++tally.matched;
         tally.centreError += bestDistance / diameter;
 
@@ -77,11 +83,35 @@ void measure(const TrayPhoto& tray, const TrayCapture& capture, Tally& tally, bo
         tally.uncorrected += CIEDE2000(want, raw);
         ++tally.colours;
     }
+    for (size_t i = 0; i < tray.caps.size(); ++i)
+        for (size_t j = i + 1; j < tray.caps.size(); ++j) {
+            if (found[i] < 0 || found[j] < 0) continue;
+            const bool grouped = capture.caps[static_cast<size_t>(found[i])].group == capture.caps[static_cast<size_t>(found[j])].group;
+            const bool same = tray.caps[i].design == tray.caps[j].design;
+            if (verbose && same != grouped)
+                std::printf("  caps at %.0f,%.0f and %.0f,%.0f (designs %d, %d) %s\n", tray.caps[i].centre.x(), tray.caps[i].centre.y(),
+                            tray.caps[j].centre.x(), tray.caps[j].centre.y(), tray.caps[i].design, tray.caps[j].design,
+                            grouped ? "grouped" : "apart");
+            if (same) {
+                ++tally.samePairs;
+                tally.sameGrouped += grouped ? 1 : 0;
+            } else {
+                ++tally.otherPairs;
+                tally.otherGrouped += grouped ? 1 : 0;
+            }
+        }
     if (verbose)
         for (size_t i = 0; i < capture.caps.size(); ++i)
             if (!taken[i])
                 std::printf("  false find at %.0f,%.0f r %.1f score %.2f\n", capture.caps[i].circle.centre.x(),
                             capture.caps[i].circle.centre.y(), capture.caps[i].circle.radius, capture.caps[i].circle.score);
+}
+
+size_t designsOf(const TrayPhoto& tray)
+{
+    std::set<int> designs;
+    for (const TrayCap& cap : tray.caps) designs.insert(cap.design);
+    return designs.size();
 }
 
 }  // namespace
@@ -119,11 +149,11 @@ int main(int argc, char** argv)
         Tally one;
         measure(tray, result, one, verbose);
         std::printf("tray %d: %d caps of %.0f px, found %d, matched %d, diameter %.1f, cast %.2f %.2f %.2f (lamp %.2f %.2f %.2f), "
-                    "dE00 %.2f (uncorrected %.2f), %zu groups\n",
+                    "dE00 %.2f (uncorrected %.2f), %zu groups of %zu designs\n",
                     k, one.truth, 2 * tray.caps.front().radius, one.found, one.matched, result.diameter, result.light.cast[0],
                     result.light.cast[1], result.light.cast[2], tray.light[0], tray.light[1], tray.light[2],
                     one.colours ? one.corrected / one.colours : 0.0, one.colours ? one.uncorrected / one.colours : 0.0,
-                    result.groups.size());
+                    result.groups.size(), designsOf(tray));
         tally.truth += one.truth;
         tally.found += one.found;
         tally.matched += one.matched;
@@ -131,6 +161,10 @@ int main(int argc, char** argv)
         tally.corrected += one.corrected;
         tally.uncorrected += one.uncorrected;
         tally.colours += one.colours;
+        tally.samePairs += one.samePairs;
+        tally.sameGrouped += one.sameGrouped;
+        tally.otherPairs += one.otherPairs;
+        tally.otherGrouped += one.otherGrouped;
     }
 
     // The timed job: a 24-megapixel photo of 100 caps, read from its file.
@@ -161,6 +195,9 @@ int main(int argc, char** argv)
     }
     std::printf("24-megapixel tray: %zu of %zu caps found\n", bigFound, bigTray.caps.size());
 
+    std::printf("grouping: %.1f %% of %d pairs of one design in one group, %d of %d pairs of two designs\n",
+                tally.samePairs ? 100.0 * tally.sameGrouped / tally.samePairs : 100.0, tally.samePairs, tally.otherGrouped,
+                tally.otherPairs);
     const double recall = tally.truth ? 100.0 * tally.matched / tally.truth : 0;
     const double precision = tally.found ? 100.0 * tally.matched / tally.found : 100;
     const double centre = tally.matched ? 100.0 * tally.centreError / tally.matched : 0;

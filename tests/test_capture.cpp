@@ -1,9 +1,10 @@
 // Catalogue caps from a tray photo: the caps found on generated trays (every one, nothing else),
 // the photos that cannot be captured, the lamp's cast measured and taken out, the flags of a
-// glaring or blurred cap, caps of one design grouped, and adding them to a library, where a
+// glaring or blurred cap, caps of one design grouped at any turn, and adding them to a library, where a
 // cancel leaves nothing behind.
 #include "base/errors.h"
 #include "base/progress.h"
+#include "data/tools/cap_painter.h"
 #include "imaging/linear_light.h"
 #include "support/file_fixtures.h"
 #include "support/gui_application.h"
@@ -11,10 +12,12 @@
 #include "tilelib/tile_library.h"
 #include "tilelib/tray_adding.h"
 #include "tilelib/tray_capture.h"
+#include "tilelib/tray_look.h"
 #include "tray_photos.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -256,23 +259,60 @@ TEST_F(TrayPhotoCapture, GlaringAndBlurredCapsAreFlagged)
 
 TEST_F(TrayPhotoCapture, CapsOfOneDesignFormOneGroup)
 {
-    TrayPhotoOptions o = smallTray(41, 12);
-    o.designs = 4;
-    const TrayPhoto tray = PaintTrayPhoto(o);
-    NullProgress quiet;
-    const TrayCapture result = TilelibCapture(tray.photo).Capture_Tray({}, quiet);
-    const std::vector<int> match = matchCaps(tray, circlesOf(result));
-    std::set<int> designs;
-    for (size_t i = 0; i < tray.caps.size(); ++i) {
-        ASSERT_GE(match[i], 0);
-        designs.insert(tray.caps[i].design);
-        for (size_t j = 0; j < tray.caps.size(); ++j) {
-            const bool sameDesign = tray.caps[i].design == tray.caps[j].design;
-            const bool sameGroup = result.caps[static_cast<size_t>(match[i])].group == result.caps[static_cast<size_t>(match[j])].group;
-            EXPECT_EQ(sameGroup, sameDesign) << "caps " << i << " and " << j;
+    struct Case {
+        uint32_t seed;
+        int caps;
+        int designs;
+    };
+    // Each tray repeats its designs at random turns, under the fixed highlight of the lamp.
+    const Case cases[] = {{41, 12, 4}, {44, 24, 6}, {45, 30, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed);
+        TrayPhotoOptions o = smallTray(c.seed, c.caps);
+        o.designs = c.designs;
+        const TrayPhoto tray = PaintTrayPhoto(o);
+        NullProgress quiet;
+        const TrayCapture result = TilelibCapture(tray.photo).Capture_Tray({}, quiet);
+        const std::vector<int> match = matchCaps(tray, circlesOf(result));
+        std::set<int> designs;
+        for (size_t i = 0; i < tray.caps.size(); ++i) {
+            ASSERT_GE(match[i], 0);
+            designs.insert(tray.caps[i].design);
+            for (size_t j = 0; j < tray.caps.size(); ++j) {
+                const bool sameDesign = tray.caps[i].design == tray.caps[j].design;
+                const bool sameGroup = result.caps[static_cast<size_t>(match[i])].group == result.caps[static_cast<size_t>(match[j])].group;
+                EXPECT_EQ(sameGroup, sameDesign) << "caps " << i << " and " << j << " of designs " << tray.caps[i].design << ", "
+                                                 << tray.caps[j].design;
+            }
         }
+        EXPECT_EQ(result.groups.size(), designs.size());
     }
-    EXPECT_EQ(result.groups.size(), designs.size());
+}
+
+TEST_F(TrayPhotoCapture, LooksOfOneDesignMatchAtAnyTurnAndDesignsStayApart)
+{
+    // A cap as its crop shows it: centred on a transparent square, the print turned, the shading
+    // and highlight where the lamp puts them.
+    auto lookOf = [](int design, double turn) {
+        const double radius = 50;
+        QImage crop(100, 100, QImage::Format_ARGB32);
+        crop.fill(Qt::transparent);
+        QPainter p(&crop);
+        PaintCapOn(p, CapStyleFor(design, kTrayDesigns), QPointF(50, 50), radius, turn);
+        p.end();
+        return CapLookOf(crop);
+    };
+    const double limit = DefaultGroupDistance();
+    // Stripes, a letter, a logo, thin rings and a star: prints whose every turn looks different.
+    for (const int design : {57, 23, 186, 86, 4}) {
+        const CapLook upright = lookOf(design, 0);
+        for (const double turn : {7.0, 45.0, 133.0, 251.0})
+            EXPECT_LT(CapLookDistance(upright, lookOf(design, turn), limit), limit) << "design " << design << " turned " << turn;
+    }
+    // Neighbouring designs, the same print in another colour, and two plain caps of near colours.
+    const std::pair<int, int> apart[] = {{23, 24}, {57, 65}, {186, 194}, {4, 279}, {300, 301}};
+    for (const auto& [a, b] : apart)
+        EXPECT_GE(CapLookDistance(lookOf(a, 0), lookOf(b, 30), limit), limit) << "designs " << a << " and " << b;
 }
 
 TEST_F(TrayAdding, OneTilePerDesignAndAgainNothingNew)

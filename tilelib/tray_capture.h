@@ -63,7 +63,7 @@ struct TrayCapture {
 struct TrayCaptureOptions {
     double diameter = 0;   // the caps' diameter in photo pixels; 0 finds it from the photo
     QRect reference;       // a white card on the photo; empty takes the light from the tray itself
-    double groupDistance = 0;  // signature distance under which two caps are one design; 0 the default
+    double groupDistance = 0;  // look distance under which two caps are one design; 0 the default
 };
 
 // The largest photo taken, in pixels: a 100-megapixel picture already needs 400 MB to hold.
@@ -102,11 +102,11 @@ private:
     QImage photo_;
 };
 
-// The default signature distance under which two caps count as one design.
+// The default look distance (CapLookDistance) under which two caps count as one design.
 double DefaultGroupDistance();
-// Groups caps of one design: two caps are one design when the signature of one and one of the
-// twelve turns of the other are closer than `distance`; a group that matches a tile of `library`
-// (any of its turns) names it. Sets every cap's group.
+// Groups caps of one design: caps whose looks, at the turn that fits best, are closer than
+// `distance`, and the caps close to those; a group with a cap whose colour signature matches a tile
+// of `library` (any of its turns) names it. Sets every cap's group.
 std::vector<CapGroup> GroupCaps(std::vector<CapturedCap>& caps, double distance, const TTilelib* library);
 // Crops flagged overexposed or blurred after all caps are cut: a rim blurred much more than the
 // photo's typical rim is blurred.

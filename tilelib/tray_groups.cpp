@@ -1,10 +1,11 @@
-// Caps of one design on a tray: compared by the colour signature the search uses, the second cap
-// in each of its twelve turns, since caps lie on the tray at any angle.
+// Caps of one design on a tray: compared by their looks, whatever their turns. A group is matched
+// to the library's tiles by the colour signature the search uses, of which a tile keeps twelve turns.
 #include "tilelib/tray_capture.h"
 
 #include "imaging/color_signature.h"
 #include "tilelib/tile_library.h"
 #include "tilelib/tile_signatures.h"
+#include "tilelib/tray_look.h"
 
 #include <algorithm>
 #include <numeric>
@@ -13,8 +14,10 @@ namespace {
 
 // Signatures only see an 8 x 8 grid: a small copy of the crop gives the same ones much faster.
 constexpr int kSignatureSide = 96;
-
-using Signatures = std::array<TimgColorInfo, 13>;
+// The signature distance under which a cap is a library tile's design in one of the tile's turns.
+// The turns are 30 degrees apart, so a cap laid between two turns of its tile stays apart: each
+// cap of a group is tried, in the hope that one lies near a turn.
+constexpr int kLibraryDistance = 60000;
 
 // The distance from signature a to the nearest of the twelve turns turns[1..12].
 int turnedDistance(const TimgColorInfo& a, const TimgColorInfo* turns)
@@ -37,16 +40,17 @@ bool betterTile(const CapturedCap& a, const CapturedCap& b)
 
 double DefaultGroupDistance()
 {
-    return 60000;
+    // On the generated trays caps of one design are mostly 1 to 14 apart (the rest join their
+    // group through the others), caps of two designs 17 and more, except two silver caps of one
+    // print whose silvers differ by less than the lamp's highlight does (11).
+    return 14;
 }
 
 std::vector<CapGroup> GroupCaps(std::vector<CapturedCap>& caps, double distance, const TTilelib* library)
 {
     const size_t n = caps.size();
-    std::vector<Signatures> signatures(n);
-    for (size_t i = 0; i < n; ++i)
-        signatures[i] = TileSignaturesOf(caps[i].crop.scaled(kSignatureSide, kSignatureSide, Qt::IgnoreAspectRatio,
-                                                             Qt::SmoothTransformation));
+    std::vector<CapLook> looks(n);
+    for (size_t i = 0; i < n; ++i) looks[i] = CapLookOf(caps[i].crop);
 
     std::vector<size_t> parent(n);
     std::iota(parent.begin(), parent.end(), size_t{0});
@@ -56,7 +60,7 @@ std::vector<CapGroup> GroupCaps(std::vector<CapturedCap>& caps, double distance,
     };
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 1; j < n; ++j)
-            if (turnedDistance(signatures[i][0], signatures[j].data()) < distance) parent[root(j)] = root(i);
+            if (root(i) != root(j) && CapLookDistance(looks[i], looks[j], distance) < distance) parent[root(j)] = root(i);
 
     std::vector<CapGroup> groups;
     std::vector<int> groupOfRoot(n, -1);
@@ -70,20 +74,24 @@ std::vector<CapGroup> GroupCaps(std::vector<CapturedCap>& caps, double distance,
         groups[static_cast<size_t>(g)].caps.push_back(static_cast<int>(i));
         caps[i].group = g;
     }
-    for (CapGroup& group : groups) {
+    for (CapGroup& group : groups)
         std::stable_sort(group.caps.begin(), group.caps.end(),
                          [&](int a, int b) { return betterTile(caps[static_cast<size_t>(a)], caps[static_cast<size_t>(b)]); });
-        if (!library) continue;
-        const TimgColorInfo& tile = signatures[static_cast<size_t>(group.caps.front())][0];
-        int best = -1, bestDistance = 0;
-        for (int t = 0; t < library->Count; ++t) {
-            const int d = turnedDistance(tile, library->items[t].ICinfo);
-            if (d < distance && (best < 0 || d < bestDistance)) {
-                best = t;
-                bestDistance = d;
+    if (!library) return groups;
+
+    for (CapGroup& group : groups) {
+        int bestDistance = kLibraryDistance;
+        for (const int c : group.caps) {
+            const TimgColorInfo cap = TileSignaturesOf(caps[static_cast<size_t>(c)].crop.scaled(
+                kSignatureSide, kSignatureSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation))[0];
+            for (int t = 0; t < library->Count; ++t) {
+                const int d = turnedDistance(cap, library->items[t].ICinfo);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    group.libraryTile = t;
+                }
             }
         }
-        group.libraryTile = best;
     }
     return groups;
 }
