@@ -14,7 +14,7 @@ PictureView* chartPicture(QWidget* parent, const char* name, const QRect& place)
 
 } // namespace
 
-ColorRangeViewer::ColorRangeViewer(AppContext& ctx, QWidget* parent)
+ColorRangeViewer::ColorRangeViewer(AppContext& /*ctx*/, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("fColorRangeViewer"));

@@ -9,7 +9,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-ExtractWindow::ExtractWindow(AppContext& ctx, QWidget* parent) : QWidget(parent, Qt::Tool)
+ExtractWindow::ExtractWindow(AppContext& /*ctx*/, QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("funzipper"));
     setWindowTitle(kCaption);
