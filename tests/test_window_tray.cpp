@@ -118,6 +118,11 @@ private slots:
         QVERIFY(editor().listview1->item(0)->text().endsWith(QStringLiteral("Tray 1_cap_001.png")));
         QVERIFY(QFile::exists(editLib().GetFullName(4)));
         QVERIFY(!tray.ProgressBar_capture->isVisible());
+        // The caps added are left out, so a second click cannot add them twice.
+        QCOMPARE(tray.chosenCount(), 0);
+        QCOMPARE(tray.Button_addCaps->text(), QStringLiteral("Add 0 caps"));
+        tray.Button_addCaps->click();
+        QCOMPARE(editLib().Count, 5);
     }
 
     void capsOfOneDesignAreCountedIntoTheStockSavedWithTheLibrary()

@@ -100,11 +100,14 @@ void TrayPhotoView::paintEvent(QPaintEvent*)
     const QPointF origin = toWidget(QPointF(0, 0));
     p.drawImage(origin, shown_);
     p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
     for (size_t i = 0; i < circles.size(); ++i) {
         const bool on = i < chosen.size() && chosen[i];
-        p.setPen(on ? QPen(QColor(40, 220, 60), 2) : QPen(QColor(160, 160, 160), 1.5, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
         const double r = circles[i].radius * s;
+        // A dark ring under a bright one: seen on caps of every colour, green ones too.
+        p.setPen(QPen(QColor(0, 0, 0, 170), on ? 4.5 : 3.5));
+        p.drawEllipse(toWidget(circles[i].centre), r, r);
+        p.setPen(on ? QPen(QColor(60, 255, 90), 2) : QPen(QColor(235, 235, 235), 1.5, Qt::DashLine));
         p.drawEllipse(toWidget(circles[i].centre), r, r);
     }
     if (!card.isEmpty()) {
@@ -358,6 +361,10 @@ TrayAddReport TrayPhotoWindow::addCaps()
         Label_status->setText(QStringLiteral("Cancelled: nothing was added."));
         return report;
     }
+    // The caps added are left out now: "Add" again would count them into the stock twice.
+    Image_tray->chosen.assign(Image_tray->circles.size(), false);
+    Image_tray->update();
+    updateCaption();
     int flagged = 0;
     for (const CapturedCap& c : capture.caps) flagged += (c.overexposed || c.blurred) ? 1 : 0;
     Label_status->setText(QStringLiteral("Added %1 tiles from %2 caps%3; light cast red %4, green %5, blue %6 (from the %7)")

@@ -83,7 +83,7 @@ public:
     void setWhiteCard(const QRect& card);
     // "Add N caps": the chosen caps cut out, corrected and added as tiles of edittilelib (one per
     // design when "Group caps of one design" is checked). Cancel takes back every tile of this
-    // command. Returns what was added.
+    // command. The caps added are left out afterwards. Returns what was added.
     TrayAddReport addCaps();
     int chosenCount() const;
 
