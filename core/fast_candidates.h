@@ -49,6 +49,8 @@ public:
     // GetGoodTileList leaves its list in. Writes the first min(keep, eligible tiles) entries to
     // out (room for `keep`, 1 <= keep <= 100) and returns the number of eligible tiles.
     int rank(const CellProbe& probe, const uint8_t* eligible, int keep, TGoodTileList::Entry* out) const;
+    // The best rotation id of tile t (ties to the smaller id), with its difference.
+    int bestRotation(const CellProbe& probe, int t, int& diff) const;
 
 private:
     static constexpr int kTurnGroups = 2;  // right-angle turns (ids 0, 3, 6, 9) and the others
@@ -64,8 +66,6 @@ private:
     void coarseBounds(const CellProbe& probe, float* bounds) const;
     // Whether the fine lower bound of tile t's difference at the probe exceeds limit.
     bool fineBoundExceeds(const CellProbe& probe, int t, float limit) const;
-    // The best rotation id of tile t (ties to the smaller id), with its difference.
-    int bestRotation(const CellProbe& probe, int t, int& diff) const;
 
     bool wide_ = false;
     int count_ = 0;

@@ -218,7 +218,7 @@ bool LookSession::pickTile(TCell& cell)
 
     // Only the LookCandidates nearest are ordered by CIEDE2000: keep that many, ordered by
     // (distance, tile index), as the ranked list would hold them.
-    const int keep = std::min(LookCandidates(ctx_.opt.RandomLevel), TGoodTileList::kCapacity);
+    const int keep = LookCandidates(ctx_.opt.RandomLevel);
     const LookColour probe = looks_.cellLook(cell);
     const LookColour* tileLooks = looks_.tileLooks(cell);
     int32_t bestDistance[TGoodTileList::kCapacity];
@@ -242,9 +242,8 @@ bool LookSession::pickTile(TCell& cell)
     const int Count = std::min(eligibleTiles, TGoodTileList::kCapacity);
     const int chosen = bestTile[ctx_.rng.Random(std::min(Count, ctx_.opt.RandomLevel))];
     // BestSignatureTurn, its 12 differences computed side by side.
-    int diff[kRotations];
-    packed_.differences(makeCellProbe(cell.ICinfo), chosen, diff);
-    Cell_SetTile_R(ctx_, cell, chosen, int(std::min_element(diff, diff + kRotations) - diff));
+    int diff = 0;
+    Cell_SetTile_R(ctx_, cell, chosen, packed_.bestRotation(makeCellProbe(cell.ICinfo), chosen, diff));
     noteUse(chosen);
     return true;
 }
