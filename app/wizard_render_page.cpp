@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -41,6 +42,13 @@ QGroupBox* group(const QString& caption, QLayout* content)
     content->setSpacing(2);
     box->setLayout(content);
     return box;
+}
+
+// A group holding only its choices, laid out by `layout` (side by side or one under the other).
+QGroupBox* choiceGroup(const QString& caption, QBoxLayout* layout, std::initializer_list<QWidget*> choices)
+{
+    for (QWidget* choice : choices) layout->addWidget(choice);
+    return group(caption, layout);
 }
 
 // A row of a caption-less track bar and its value label.
@@ -164,24 +172,16 @@ RenderPage::RenderPage(QWidget* parent) : QWidget(parent)
 
     rb_transparentCell = namedRadio("rb_transparentCell", QStringLiteral("Transparent Cell"), !defaults.fillEmptyCells);
     rb_fillCellColor = namedRadio("rb_fillCellColor", QStringLiteral("Fill by Original Cell Color"), defaults.fillEmptyCells);
-    auto* emptyCells = new QVBoxLayout;
-    emptyCells->addWidget(rb_transparentCell);
-    emptyCells->addWidget(rb_fillCellColor);
-    grid->addWidget(group(QStringLiteral("Empty Cell Filling"), emptyCells), 2, 1);
+    grid->addWidget(choiceGroup(QStringLiteral("Empty Cell Filling"), new QVBoxLayout, {rb_transparentCell, rb_fillCellColor}),
+                    2, 1);
 
     // "Match caps by" and "Dither to": kept beside the project, not among its stored options.
     rb_matchSignature = namedRadio("rb_matchSignature", QStringLiteral("Signature (design)"), !defaults.matchByLook);
     rb_matchLook = namedRadio("rb_matchLook", QStringLiteral("Look from afar"), defaults.matchByLook);
-    auto* matchBy = new QHBoxLayout;
-    matchBy->addWidget(rb_matchSignature);
-    matchBy->addWidget(rb_matchLook);
-    grid->addWidget(group(QStringLiteral("Match caps by"), matchBy), 3, 0);
+    grid->addWidget(choiceGroup(QStringLiteral("Match caps by"), new QHBoxLayout, {rb_matchSignature, rb_matchLook}), 3, 0);
     rb_ditherRightDown = namedRadio("rb_ditherRightDown", QStringLiteral("right and down (design)"), !defaults.ditherOpen);
     rb_ditherOpen = namedRadio("rb_ditherOpen", QStringLiteral("all unfilled neighbours"), defaults.ditherOpen);
-    auto* ditherTo = new QHBoxLayout;
-    ditherTo->addWidget(rb_ditherRightDown);
-    ditherTo->addWidget(rb_ditherOpen);
-    grid->addWidget(group(QStringLiteral("Dither to"), ditherTo), 3, 1);
+    grid->addWidget(choiceGroup(QStringLiteral("Dither to"), new QHBoxLayout, {rb_ditherRightDown, rb_ditherOpen}), 3, 1);
 
     // " Create Mosaic >>>"
     ButtonStartMosaic = namedButton("ButtonStartMosaic", QStringLiteral(" Create Mosaic >>>"));
