@@ -54,7 +54,9 @@ TEST(DitherSpread, OpenNeighboursShareTheWholeErrorHoweverFewAreOpen)
                 EXPECT_NE(targets[i].cell->PriLevel, 3);
                 total += targets[i].weight;
             }
-            if (n > 0) EXPECT_NEAR(total, f, 1e-6);
+            if (n > 0) {
+                EXPECT_NEAR(total, f, 1e-6);
+            }
         }
 }
 
