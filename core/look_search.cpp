@@ -31,11 +31,6 @@ void shiftLook(LookColour& target, const LookColour& error, float w)
     target = limited({target.L + move(error.L), target.a + move(error.a), target.b + move(error.b)});
 }
 
-LookColour lookError(const LookColour& cell, const LookColour& tile)
-{
-    return {cell.L - tile.L, cell.a - tile.a, cell.b - tile.b};
-}
-
 template <typename Library> const TTileItem& heldItem(Library& lib, int tileId)
 {
     if (tileId < 0 || tileId >= std::min<int>(lib.Count, kTileSlots))
@@ -74,7 +69,7 @@ int LookCandidates(int randomLevel)
     return std::clamp(2 * randomLevel, 16, TGoodTileList::kCapacity);
 }
 
-void OrderByDifference(const CieLab& cell, const CieLab* tileLabs, int* tiles, int count)
+void OrderByDifference(const CieLab& cell, const CieLab* tileLabs, int* tiles, int count, int32_t* differences)
 {
     int32_t difference[TGoodTileList::kCapacity];
     int order[TGoodTileList::kCapacity];
@@ -86,8 +81,33 @@ void OrderByDifference(const CieLab& cell, const CieLab* tileLabs, int* tiles, i
         return difference[x] != difference[y] ? difference[x] < difference[y] : tiles[x] < tiles[y];
     });
     int sorted[TGoodTileList::kCapacity];
-    for (int i = 0; i < count; ++i) sorted[i] = tiles[order[i]];
+    for (int i = 0; i < count; ++i) {
+        sorted[i] = tiles[order[i]];
+        differences[i] = difference[order[i]];
+    }
     std::copy(sorted, sorted + count, tiles);
+}
+
+int AlikeCandidates(const int32_t* differences, int count, int randomLevel)
+{
+    const int first = std::min(count, randomLevel);
+    if (first <= 1) return first;
+    // randomLevel / 5 CIEDE2000 in whole steps; randomLevel is at most 100.
+    const int32_t limit = differences[0] + randomLevel * kLookScale / 5;
+    int n = 1;
+    while (n < first && differences[n] <= limit) ++n;
+    return n;
+}
+
+LookColour DitherError(const LookColour& cell, const LookColour& tile)
+{
+    const LookColour error{cell.L - tile.L, cell.a - tile.a, cell.b - tile.b};
+    const double length =
+        std::sqrt(double(error.L) * error.L + double(error.a) * error.a + double(error.b) * error.b);
+    const double reach = kDitherReach * kLookScale;
+    if (length <= reach) return error;
+    const double k = reach / length;
+    return {int32_t(std::trunc(error.L * k)), int32_t(std::trunc(error.a * k)), int32_t(std::trunc(error.b * k))};
 }
 
 CapLookTable::CapLookTable(const TMosaicProject& project, const CellAverages& cells, const TileLooks& tiles,
@@ -158,7 +178,7 @@ void Look_SetDither_R(const SearchContext& ctx, CapLookTable& looks, int x, int 
     if (!ctx.opt.Dither) return;
     const TCell& cell = ctx.project.Cells[y][x];
     heldItem(ctx.lib, cell.TileID);
-    const LookColour error = lookError(looks.cellLook(cell), looks.tileLooks(cell)[cell.TileID]);
+    const LookColour error = DitherError(looks.cellLook(cell), looks.tileLooks(cell)[cell.TileID]);
     DitherTarget targets[8];
     const int n = GridDitherTargets(ctx, x, y, targets);
     for (int i = 0; i < n; ++i) shiftLook(looks.gridLook(targets[i].index), error, targets[i].weight);
@@ -171,7 +191,7 @@ void Look_SetDither_addonR(const SearchContext& ctx, CapLookTable& looks, int id
     const int n = AddonDitherTargets(ctx, id, targets);
     const TCell& cell = ctx.project.addon(id);
     heldItem(ctx.lib, cell.TileID);
-    const LookColour error = lookError(looks.addonLook(id), looks.tileLooks(cell)[cell.TileID]);
+    const LookColour error = DitherError(looks.addonLook(id), looks.tileLooks(cell)[cell.TileID]);
     for (int i = 0; i < n; ++i) shiftLook(looks.addonLook(targets[i].index), error, targets[i].weight);
 }
 
@@ -238,9 +258,9 @@ bool LookSession::pickTile(TCell& cell)
         bestTile[i] = t;
     }
     if (eligibleTiles == 0) return false;
-    OrderByDifference(LabOfLook(probe), looks_.tileLabs(cell), bestTile, kept);
-    const int Count = std::min(eligibleTiles, TGoodTileList::kCapacity);
-    const int chosen = bestTile[ctx_.rng.Random(std::min(Count, ctx_.opt.RandomLevel))];
+    int32_t difference[TGoodTileList::kCapacity];
+    OrderByDifference(LabOfLook(probe), looks_.tileLabs(cell), bestTile, kept, difference);
+    const int chosen = bestTile[ctx_.rng.Random(AlikeCandidates(difference, kept, ctx_.opt.RandomLevel))];
     // BestSignatureTurn, its 12 differences computed side by side.
     int diff = 0;
     Cell_SetTile_R(ctx_, cell, chosen, packed_.bestRotation(makeCellProbe(cell.ICinfo), chosen, diff));

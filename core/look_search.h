@@ -2,9 +2,11 @@
 // of the picture over its visible area, a cap's the average of its photo under the cell's shape,
 // both held in OKLab, where the straight-line distance follows what the eye sees and the nearest
 // caps are found fast; those nearest are then ordered by CIEDE2000, the difference a builder's eye
-// (and the quality report) judges by. The usage rules, randomness, priorities and dithering work as
-// in the signature match, and the chosen cap is then turned to the best of its 12 turns by the
-// signature measure (an average does not change when a cap turns). Distances are whole numbers,
+// (and the quality report) judges by. The usage rules, priorities and fill order work as in the
+// signature match; the randomness takes turns only among caps that look alike and dithering passes
+// on no more than the library can make up (AlikeCandidates, DitherError). The chosen cap is then
+// turned to the best of its 12 turns by the signature measure (an average does not change when a
+// cap turns). Distances are whole numbers,
 // so every way of ranking gives the same order.
 #pragma once
 
@@ -39,8 +41,18 @@ int32_t LookDifference(const CieLab& cell, const CieLab& tile);
 // them, few enough to keep the search fast.
 int LookCandidates(int randomLevel);
 // Orders the first `count` candidates (tile ids in `tiles`) by LookDifference to the cell, ties
-// to the lower tile id.
-void OrderByDifference(const CieLab& cell, const CieLab* tileLabs, int* tiles, int count);
+// to the lower tile id; `differences` receives their differences in the same order.
+void OrderByDifference(const CieLab& cell, const CieLab* tileLabs, int* tiles, int count, int32_t* differences);
+// How many of the ordered candidates the random pick is made among: of the first RandomLevel,
+// those within RandomLevel / 5 CIEDE2000 of the nearest (at least the nearest). Caps that close
+// look alike from afar, so the randomness still breaks up areas of one colour without taking a
+// cap the eye sees as wrong where the nearest is clearly better; a higher level allows more.
+int AlikeCandidates(const int32_t* differences, int count, int randomLevel);
+// A cell's look error as dithering passes it on: an error longer than kDitherReach in OKLab is a
+// colour the library does not have, and passing more of it on only pushes the neighbours off
+// their own colours, so it is shortened to that length (its direction kept).
+LookColour DitherError(const LookColour& cell, const LookColour& tile);
+inline constexpr double kDitherReach = 0.1;
 
 // What the look match reads and moves: the look of every cell in use (moved by dithering) and of
 // every tile under each cell shape of the layout.
@@ -78,7 +90,7 @@ int BestSignatureTurn(const TCell& cell, const TTileItem& tile);
 void Cell_SetLookTile(const SearchContext& ctx, TCell& cell, int tileid);
 
 // With Dither on, moves the looks of the targets of GridDitherTargets / AddonDitherTargets by
-// their weights times the cell's look error against its tile.
+// their weights times the cell's DitherError against its tile.
 void Look_SetDither_R(const SearchContext& ctx, CapLookTable& looks, int x, int y);
 void Look_SetDither_addonR(const SearchContext& ctx, CapLookTable& looks, int id);
 
@@ -88,7 +100,7 @@ void Search_Pos_for_tile_byLook(const SearchContext& ctx, CapLookTable& looks);
 
 // The look match's tile filler: the usage rules as in the signature match, the LookCandidates
 // nearest tiles by look distance (ties to the lower index) ordered by OrderByDifference, one of
-// the first min(Count, RandomLevel) taken at random.
+// the AlikeCandidates among the first min(Count, RandomLevel) taken at random.
 class LookSession final : public TileFiller {
 public:
     LookSession(const SearchContext& ctx, CapLookTable& looks);

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
@@ -190,3 +191,77 @@ TEST(SearchByLook, OrdersTheNearestCapsByCIEDE2000)
     EXPECT_EQ(cell.TileID, 1);
 }
 
+
+TEST(SearchByLook, RandomPickIsAmongCapsThatLookAlike)
+{
+    // Differences in whole CIEDE2000 steps, the nearest first.
+    const auto steps = [](std::initializer_list<double> des) {
+        std::vector<int32_t> v;
+        for (double d : des) v.push_back(int32_t(d * kLookScale));
+        return v;
+    };
+    struct Case {
+        std::vector<int32_t> differences;
+        int randomLevel, expected;
+    } const cases[] = {
+        {steps({5.0, 5.5, 6.9, 7.1, 9.0}), 10, 3},   // within 10 / 5 = 2 of the nearest
+        {steps({5.0, 5.5, 6.9, 7.1, 9.0}), 2, 1},    // level 2 reaches 0.4
+        {steps({5.0, 5.1, 5.2, 5.3}), 2, 2},         // never past RandomLevel
+        {steps({5.0, 5.0, 5.0}), 1, 1},
+        {steps({5.0, 5.5, 6.9, 7.1, 9.0}), 20, 5},   // 20 / 5 = 4, the limit itself included
+        {steps({30.0, 34.0, 35.0}), 10, 1},          // a clearly better nearest is always taken
+        {steps({0.0, 0.0, 0.0, 0.0}), 3, 3},
+        {steps({4.0}), 10, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AlikeCandidates(c.differences.data(), int(c.differences.size()), c.randomLevel), c.expected)
+            << "level " << c.randomLevel << ", first " << c.differences[0];
+
+    // In a search: two caps as good as the exact one share the cells, the clearly worse never comes.
+    EngineWorld w;
+    fillSyntheticLibrary(*w.lib, 5, 7, 256);
+    layoutSyntheticGrid(*w.project, 8, 8, 8, 256);
+    const std::vector<QImage> photos{photoOf(qRgb(200, 120, 60)), photoOf(qRgb(201, 121, 61)),
+                                     photoOf(qRgb(60, 120, 200)), photoOf(qRgb(170, 120, 60)),
+                                     photoOf(qRgb(199, 120, 62))};
+    CellAverages cells;
+    cells.grid.assign(64, LinearFromSrgb(200, 120, 60));
+    CapLookTable looks(*w.project, cells, TileLooks::FromPhotos(*w.lib, photos, {20}), 1.0);
+    w.opt.RandomLevel = 10;
+    w.opt.Dither = false;
+    w.rng.seed(11);
+    Search_byLook(w.ctx(), looks);
+    int uses[5] = {};
+    w.project->forEachCell([&](const TCell& cell) { ++uses[cell.TileID]; });
+    EXPECT_GT(uses[0], 0);
+    EXPECT_GT(uses[1], 0);
+    EXPECT_GT(uses[4], 0);
+    EXPECT_EQ(uses[2] + uses[3], 0) << "the blue cap and the darker orange differ by more than 2";
+}
+
+TEST(SearchByLook, DitheringPassesOnAtMostTheReachOfTheLibrary)
+{
+    const double reach = kDitherReach * kLookScale;
+    const auto length = [](const LookColour& e) { return std::sqrt(double(e.L) * e.L + double(e.a) * e.a + double(e.b) * e.b); };
+    struct Case {
+        LookColour cell, tile;
+    } const cases[] = {
+        {{2000, 100, -50}, {1900, 120, -30}},     // near: passed on whole
+        {{2600, 900, 700}, {2400, 10, 0}},        // an orange the library lacks: shortened
+        {{500, 0, 0}, {3500, 0, 0}},              // black against white
+        {{2000, -300, 200}, {2000, 300, -200}},
+    };
+    for (const Case& c : cases) {
+        const LookColour full{c.cell.L - c.tile.L, c.cell.a - c.tile.a, c.cell.b - c.tile.b};
+        const LookColour e = DitherError(c.cell, c.tile);
+        if (length(full) <= reach) {
+            EXPECT_TRUE(e.L == full.L && e.a == full.a && e.b == full.b);
+            continue;
+        }
+        EXPECT_NEAR(length(e), reach, 2.0);
+        // Same direction: each channel the same share of the whole.
+        EXPECT_NEAR(e.L * length(full), full.L * length(e), length(full) * 1.0);
+        EXPECT_NEAR(e.a * length(full), full.a * length(e), length(full) * 1.0);
+        EXPECT_NEAR(e.b * length(full), full.b * length(e), length(full) * 1.0);
+    }
+}

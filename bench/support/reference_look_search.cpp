@@ -30,8 +30,10 @@ void Search_byLook(const SearchContext& ctx, CapLookTable& looks)
             int tiles[TGoodTileList::kCapacity];
             const int candidates = std::min(gtl.Count, LookCandidates(ctx.opt.RandomLevel));
             for (int i = 0; i < candidates; ++i) tiles[i] = gtl.Tiles[i].tileid;
-            OrderByDifference(LabOfLook(looks.cellLook(cell)), looks.tileLabs(cell), tiles, candidates);
-            Cell_SetLookTile(ctx, cell, tiles[ctx.rng.Random(std::min(gtl.Count, ctx.opt.RandomLevel))]);
+            int32_t differences[TGoodTileList::kCapacity];
+            OrderByDifference(LabOfLook(looks.cellLook(cell)), looks.tileLabs(cell), tiles, candidates, differences);
+            const int alike = AlikeCandidates(differences, candidates, ctx.opt.RandomLevel);
+            Cell_SetLookTile(ctx, cell, tiles[ctx.rng.Random(alike)]);
             return true;
         },
         [&](int x, int y) { Look_SetDither_R(ctx, looks, x, y); },
