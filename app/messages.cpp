@@ -29,6 +29,7 @@ Messages::Button ScriptedMessages::show(MessageKind kind, const QString& text, B
             }
     }
     shown.append({kind, text, buttons, answer});
+    if (whileShown) whileShown(shown.last());
     return answer;
 }
 

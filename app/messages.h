@@ -3,6 +3,8 @@
 // (ScriptedMessages) and read back every message that was shown.
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -74,6 +76,8 @@ public:
     void clear() { shown.clear(); answers_.clear(); }
 
     QList<Shown> shown;
+    // Called as each message is shown, to look at the windows behind it.
+    std::function<void(const Shown&)> whileShown;
 
 private:
     QList<Button> answers_;

@@ -112,6 +112,8 @@ public:
     // " Create Mosaic >>>". After a mosaic made within the stock that left cells empty, says how many
     // and why, and asks whether caps not counted should fill them (AnswerStockShortfall).
     void createMosaic();
+    // The creation itself, under the command lock.
+    void makeMosaic();
     // "Check Color Range" / "Color Range": the project's and the library's charts, for the viewer.
     void showColorRange();
     // "Quick Save" / "Quick Load": the whole project to and from "TempMosaic.Prj" in the user's folder.

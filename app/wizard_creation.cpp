@@ -82,8 +82,16 @@ void NewProjectWizard::RenderProject(QProgressBar* pbar)
 
 void NewProjectWizard::createMosaic()
 {
-    // The lock disables " Create Mosaic >>>" (and the other project commands) until the end, so
-    // the events processed while drawing cannot start a second creation.
+    makeMosaic();
+    // Told after the lock is given back, so the commands are live again behind the message.
+    ctx_.messages.information(kRenderedMessage);
+    QApplication::beep();
+}
+
+void NewProjectWizard::makeMosaic()
+{
+    // The lock disables " Create Mosaic >>>" (and the other project commands) until the mosaic is
+    // made, so the events processed while drawing cannot start a second creation.
     CommandLock::Hold hold(ctx_.commands);
     QLabel* Label_timecost1 = cellPreviewPage_->Label_timecost1;
     QLabel* Label_timecost2 = renderPage_->Label_timecost2;
@@ -109,8 +117,6 @@ void NewProjectWizard::createMosaic()
         if (shortfall.any())
             AnswerStockShortfall(st, ctx_.messages.confirm(shortfall.message() + kFillRestQuestion), mainPicture(), progress);
     }
-    ctx_.messages.information(kRenderedMessage);
-    QApplication::beep();
 }
 
 void NewProjectWizard::showColorRange()

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -72,6 +73,12 @@ private slots:
         QVERIFY(tray.isVisible());
         QCOMPARE(tray.Image_tray->circles.size(), size_t{8});
         QCOMPARE(tray.Button_addCaps->text(), QStringLiteral("Add 8 caps"));
+        // The slider shows the size the caps were found at, not the first estimate.
+        std::vector<double> diameters;
+        for (const CapCircle& c : tray.Image_tray->circles) diameters.push_back(2 * c.radius);
+        std::sort(diameters.begin(), diameters.end());
+        QVERIFY(tray.TrackBar_diameter->value() >= std::lround(diameters[3]) &&
+                tray.TrackBar_diameter->value() <= std::lround(diameters[4]));
 
         TrayPhotoView& view = *tray.Image_tray;
         // A click on a cap leaves it out; a second click takes it in again.
@@ -121,8 +128,13 @@ private slots:
         // The caps added are left out, so a second click cannot add them twice.
         QCOMPARE(tray.chosenCount(), 0);
         QCOMPARE(tray.Button_addCaps->text(), QStringLiteral("Add 0 caps"));
-        tray.Button_addCaps->click();
+        QVERIFY(!tray.Button_addCaps->isEnabled());
+        tray.addCaps();
         QCOMPARE(editLib().Count, 5);
+        // Choosing a cap again gives the button back.
+        QTest::mouseClick(tray.Image_tray, Qt::LeftButton, {}, tray.Image_tray->toWidget(tray.Image_tray->circles[0].centre).toPoint());
+        QCOMPARE(tray.Button_addCaps->text(), QStringLiteral("Add 1 cap"));
+        QVERIFY(tray.Button_addCaps->isEnabled());
     }
 
     void capsOfOneDesignAreCountedIntoTheStockSavedWithTheLibrary()

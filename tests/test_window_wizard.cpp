@@ -214,8 +214,15 @@ private slots:
         TMosaicProject& project = *world->core().mproject;
         w->sizePage()->sbhcc->setValue(24);
         w->sizePage()->sbvcc->setValue(18);
+        // Behind the closing message the commands are live again.
+        bool liveBehindMessage = false;
+        world->messages.whileShown = [&](const ScriptedMessages::Shown&) {
+            liveBehindMessage = w->renderPage()->ButtonStartMosaic->isEnabled();
+        };
         w->renderPage()->ButtonStartMosaic->click();
+        world->messages.whileShown = nullptr;
         QCOMPARE(world->messages.lastText(), NewProjectWizard::kRenderedMessage);
+        QVERIFY(liveBehindMessage);
         QCOMPARE(project.cfg.Hcc, 24);
         QVERIFY(project.Cells[17][23].TileID >= 0);
         QVERIFY(w->cellPreviewPage()->Label_timecost1->text().startsWith("Cell"));

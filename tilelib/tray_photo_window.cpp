@@ -246,7 +246,10 @@ TrayPhotoWindow::TrayPhotoWindow(AppContext& ctx, QWidget* parent) : QWidget(par
     });
     connect(TrackBar_diameter, &QSlider::sliderReleased, this, [this] { runCommand(ctx_.messages, [this] { findCaps(); }); });
     connect(Button_findCaps, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { findCaps(); }); });
-    connect(Button_addCaps, &QPushButton::clicked, this, [this] { runCommand(ctx_.messages, [this] { addCaps(); }); });
+    connect(Button_addCaps, &QPushButton::clicked, this, [this] {
+        runCommand(ctx_.messages, [this] { addCaps(); });
+        updateCaption();  // the command lock gave the button back enabled; with no cap chosen it is not
+    });
     connect(Button_cancel, &QPushButton::clicked, this, [this] { cancelRequested_ = true; });
     connect(Button_close, &QPushButton::clicked, this, [this] { hide(); });
     ctx_.commands.add(Button_addCaps);
@@ -261,6 +264,8 @@ void TrayPhotoWindow::updateCaption()
 {
     const int n = chosenCount();
     Button_addCaps->setText(n == 1 ? QStringLiteral("Add 1 cap") : QStringLiteral("Add %1 caps").arg(n));
+    // While a long operation holds the command lock, the lock decides.
+    if (!ctx_.commands.busy()) Button_addCaps->setEnabled(n > 0);
 }
 
 void TrayPhotoWindow::setWhiteCard(const QRect& card)
@@ -313,6 +318,14 @@ void TrayPhotoWindow::findCaps()
     const std::vector<CapCircle> found = capture_->Capture_FindCaps(TrackBar_diameter->value(), quiet);
     Image_tray->circles = found;
     Image_tray->chosen.assign(found.size(), true);
+    if (!found.empty()) {
+        // The slider shows the size the caps were found at (the first estimate is only a start),
+        // so a later "Find Caps" or a new circle starts from it.
+        std::vector<double> diameters;
+        for (const CapCircle& c : found) diameters.push_back(2 * c.radius);
+        std::nth_element(diameters.begin(), diameters.begin() + diameters.size() / 2, diameters.end());
+        TrackBar_diameter->setValue(static_cast<int>(std::lround(diameters[diameters.size() / 2])));
+    }
     Image_tray->update();
     Label_status->setText(QStringLiteral("%1 caps found").arg(found.size()));
     updateCaption();
