@@ -6,6 +6,19 @@
 #include <algorithm>
 #include <chrono>
 
+void drawBandBitmap(QPainter& canvas, const BandBitmap& b)
+{
+    if (!b.unscaled) {
+        drawImageSmooth(canvas, b.target, b.image, QRectF(b.image.rect()));
+        return;
+    }
+    canvas.save();
+    canvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    canvas.setRenderHint(QPainter::Antialiasing, false);
+    canvas.drawImage(b.target, b.image, QRectF(b.image.rect()));
+    canvas.restore();
+}
+
 bool BandPainter::fits(const QPainter& canvas)
 {
     const QPaintDevice* device = canvas.device();
@@ -76,8 +89,7 @@ void BandPainter::paint(Band& band)
         }
         const auto start = std::chrono::steady_clock::now();
         for (const BandBitmap& b : *bitmaps)
-            if (transform_.mapRect(b.target).intersects(rows))
-                drawImageSmooth(painter, b.target, b.image, QRectF(b.image.rect()));
+            if (transform_.mapRect(b.target).intersects(rows)) drawBandBitmap(painter, b);
         paintedNs_ += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
         bitmaps.reset();
         {

@@ -19,8 +19,12 @@ class QPainter;
 
 struct BandBitmap {
     QImage image;
-    QRectF target;  // in the canvas's coordinates
+    QRectF target;          // in the canvas's coordinates
+    bool unscaled = false;  // the image holds the target's device pixels: copied over them as they are
 };
+
+// Draws the bitmap into its target: smoothly (drawImageSmooth), or pixel for pixel when unscaled.
+void drawBandBitmap(QPainter& canvas, const BandBitmap& bitmap);
 
 class BandPainter {
 public:

@@ -18,24 +18,9 @@
 
 namespace {
 
-// The full render prepares no tile bitmap with a longer side than this (larger cells keep their
-// aspect); the repaint must prepare the same bitmaps to give the same pixels.
-constexpr int kMaxPreparedSide = 2048;
-
 bool hasLibraryTile(const TCell& cell, const TTilelib& lib)
 {
     return cell.TileID >= 0 && cell.TileID < std::min<int>(lib.Count, kTileSlots);
-}
-
-// The size the full render prepares every tile bitmap at, empty when the cells have no pixel size.
-QSize preparedTileSize(const TprojectCFG& cfg)
-{
-    const double w = std::trunc(cfg.CellWdPx) * 4, h = std::trunc(cfg.CellHtPx) * 4;
-    if (!(w >= 4 && h >= 4) || !std::isfinite(w) || !std::isfinite(h)) return {};
-    const double longest = std::max(w, h);
-    if (longest <= kMaxPreparedSide) return QSize(int(w), int(h));
-    const double k = kMaxPreparedSide / longest;
-    return QSize(std::max(1, int(w * k)), std::max(1, int(h * k)));
 }
 
 // One tile drawing of the photo mosaic: the cell, the mask it is cut with, turned or not.
@@ -135,7 +120,7 @@ void paintTiles(const RenderContext& ctx, QPainter& canvas, double scale, const 
     std::vector<const TCell*> tiled;
     for (const TCell* cell : reaching)
         if (paintsTile(ctx, *cell)) tiled.push_back(cell);
-    const QSize size = preparedTileSize(ctx.project.cfg);
+    const QSize size = preparedTileSize(ctx.project.cfg, devicePixelsPerUnit(canvas.deviceTransform(), scale));
     if (tiled.empty() || size.isEmpty()) return;
 
     std::vector<QImage> masks;
@@ -151,13 +136,9 @@ void paintTiles(const RenderContext& ctx, QPainter& canvas, double scale, const 
         const QImage tile = prepareCellTile(found->second.image, found->second.opaque,
                                             ctx.tilelib.items[cell.TileID].ICinfo[0], cell, ctx.RenderOption,
                                             ctx.mi_crop, ctx.mi_cropScale, *op.mask);
-        // Turned and drawn as premultiplied pixels, as the full render draws them.
-        QImage placed = tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (op.turned && cell.Rotate != 0)
-            placed = placed.transformed(QTransform().rotateRadians(cell.Rotate), Qt::SmoothTransformation);
-        const QRectF target =
-            tileTarget(cell, tile.size(), placed.size(), ctx.project.cfg.CellWdf, scale, op.turned);
-        drawImageSmooth(canvas, target, placed, QRectF(placed.rect()));
+        drawBandBitmap(canvas,
+                       placedTile(tile, cell, ctx.project.cfg.CellWdf, scale, op.turned, canvas.transform(),
+                                  canvas.deviceTransform()));
     }
     canvas.restore();
 }

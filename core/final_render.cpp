@@ -18,6 +18,9 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -28,20 +31,17 @@ constexpr int kBatchOps = 32;
 // would only be shrunk again when drawn (no canvas exceeds 8000 pixels) while costing memory per
 // thread, so larger cells are prepared at this size, aspect kept.
 constexpr int kMaxPreparedSide = 2048;
+// Nor larger than twice the size they are drawn at: the drawing samples them bilinearly, which
+// shrinking by up to two keeps smooth, and every pixel more is work for each cell. Only tiny
+// drawings keep this much, for the shape of the mask.
+constexpr double kDrawnSizeFactor = 2.0;
+constexpr int kMinPreparedSide = 16;
 // drawImageSmooth draws directly up to this shrink factor and reduces by area averaging beyond it.
 constexpr double kMaxBilinearShrink = 2.0;
 
 bool hasLibraryTile(const TCell& cell, const TTilelib& lib)
 {
     return cell.TileID >= 0 && cell.TileID < std::min<int>(lib.Count, kTileSlots);
-}
-
-QSize capPreparedSize(int w, int h)
-{
-    const int longest = std::max(w, h);
-    if (longest <= kMaxPreparedSide) return QSize(w, h);
-    const double k = double(kMaxPreparedSide) / longest;
-    return QSize(std::max(1, int(w * k)), std::max(1, int(h * k)));
 }
 
 // The mask stretched over a transparent-white bitmap of the tile's size, exactly as ApplyAlphaMask
@@ -89,6 +89,41 @@ void cutToStretchedMask(const QImage& stretched, QImage& tile)
     }
 }
 
+// cutToStretchedMask followed by the conversion to premultiplied pixels, in one pass: what the
+// drawing takes. A kept pixel's alpha is the mask's, so only the rim's pixels need multiplying;
+// runs of four wholly inside or wholly outside the shape are done at once.
+void cutToStretchedMaskPremultiplied(const QImage& stretched, QImage& tile)
+{
+    if (tile.format() != QImage::Format_ARGB32) tile.convertTo(QImage::Format_ARGB32);
+    const int w = std::min(tile.width(), stretched.width()), h = std::min(tile.height(), stretched.height());
+    uchar* rows = tile.bits();
+    const qsizetype stride = tile.bytesPerLine();
+    const auto cut = [](QRgb coverage, QRgb pixel) {
+        const uint a = qAlpha(coverage);
+        return a < 128 ? 0u : a == 255 ? (pixel | 0xFF000000u) : qPremultiply((a << 24) | (pixel & 0x00FFFFFFu));
+    };
+    for (int y = 0; y < h; ++y) {
+        const QRgb* coverage = reinterpret_cast<const QRgb*>(stretched.constScanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(rows + y * stride);
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i opaque = _mm_set1_epi32(int(0xFF000000u)), half = _mm_set1_epi32(128);
+        for (; x + 4 <= w; x += 4) {
+            const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + x)), 24);
+            __m128i* at = reinterpret_cast<__m128i*>(line + x);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_set1_epi32(255))) == 0xFFFF)
+                _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), opaque));
+            else if (_mm_movemask_epi8(_mm_cmplt_epi32(a, half)) == 0xFFFF)
+                _mm_storeu_si128(at, _mm_setzero_si128());
+            else
+                for (int i = x; i < x + 4; ++i) line[i] = cut(coverage[i], line[i]);
+        }
+#endif
+        for (; x < w; ++x) line[x] = cut(coverage[x], line[x]);
+    }
+    tile.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 bool isOpaque(const QImage& img)
 {
     if (!img.hasAlphaChannel()) return true;
@@ -103,9 +138,11 @@ bool isOpaque(const QImage& img)
 // The steps of prepareCellTile. An opaque tile has the same bits straight and premultiplied, and
 // blending opaque over opaque keeps it opaque, so it is blended as premultiplied pixels, sparing
 // the painter a conversion of every pixel there and back. A mask already stretched to the tile's
-// size is applied without stretching it again.
+// size is applied without stretching it again, and `forDrawing` then has it come out premultiplied
+// in the same pass (straight, Format_ARGB32, otherwise).
 QImage prepareTile(const QImage& base, bool baseOpaque, const TimgColorInfo& tileInfo, const TCell& cell,
-                   const TRenderOption& option, const QImage& picture, double mi_cropScale, const QImage& mask)
+                   const TRenderOption& option, const QImage& picture, double mi_cropScale, const QImage& mask,
+                   bool forDrawing = false)
 {
     QImage tile = base;
     // Both effects switch off at the lowest settings of their sliders (0.01..0.05).
@@ -120,20 +157,13 @@ QImage prepareTile(const QImage& base, bool baseOpaque, const TimgColorInfo& til
                     TRectF{0.0f, 0.0f, float(tile.width()), float(tile.height())}, float(option.AlphaBlend));
         if (asPremultiplied) tile.reinterpretAsFormat(QImage::Format_ARGB32);
     }
-    if (mask.size() == tile.size())
+    if (mask.size() == tile.size() && forDrawing)
+        cutToStretchedMaskPremultiplied(mask, tile);
+    else if (mask.size() == tile.size())
         cutToStretchedMask(mask, tile);
     else
         ApplyAlphaMask(mask, tile);
     return tile;
-}
-
-// The prepared tile as it is drawn: premultiplied (what drawing and turning work in, converted
-// once here rather than per pixel in every step), turned by `angle` radians when asked.
-QImage turnedTile(const QImage& tile, double angle, bool turned)
-{
-    const QImage premultiplied = tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (!turned || angle == 0) return premultiplied;
-    return premultiplied.transformed(QTransform().rotateRadians(angle), Qt::SmoothTransformation);
 }
 
 struct PaintOp {
@@ -163,15 +193,14 @@ struct TileSlot {
 class FinalRenderJob {
 public:
     FinalRenderJob(const RenderContext& ctx, double scale, const QTransform& canvasTransform,
-                   const FinalRenderTuning& tuning)
-        : ctx_(ctx), scale_(scale), canvasTransform_(canvasTransform), tuning_(tuning),
+                   const QTransform& deviceTransform, const FinalRenderTuning& tuning)
+        : ctx_(ctx), scale_(scale), canvasTransform_(canvasTransform), deviceTransform_(deviceTransform), tuning_(tuning),
           tileCount_(std::clamp<int>(ctx.tilelib.Count, 0, kTileSlots)), picture_(ctx.mi_crop),
           slots_(new TileSlot[size_t(tileCount_)])
     {
         const TprojectCFG& cfg = ctx.project.cfg;
-        const double wPx = std::trunc(cfg.CellWdPx), hPx = std::trunc(cfg.CellHtPx);
-        if (!(wPx >= 1 && hPx >= 1) || !std::isfinite(wPx) || !std::isfinite(hPx)) return;  // nothing to paint
-        tileSize_ = capPreparedSize(int(std::min(wPx, 1e6)) * 4, int(std::min(hPx, 1e6)) * 4);
+        tileSize_ = preparedTileSize(cfg, devicePixelsPerUnit(deviceTransform, scale));
+        if (tileSize_.isEmpty()) return;  // nothing to paint
         if (cfg.ProjectPatternType == kLayoutGrid)
             planGrid();
         else if (cfg.ProjectPatternType == kLayoutCircles)
@@ -351,16 +380,14 @@ private:
     {
         const TCell& cell = *op.cell;
         const QImage tile = prepareTile(base, opaque, tileInfo, cell, ctx_.RenderOption, picture_, ctx_.mi_cropScale,
-                                        masks_[size_t(op.mask)]);
-        const QImage placed = turnedTile(tile, cell.Rotate, op.turned);
-        const QRectF target =
-            tileTarget(cell, tile.size(), placed.size(), ctx_.project.cfg.CellWdf, scale_, op.turned);
-        return {reduceForTarget(placed, target, canvasTransform_), target};
+                                        masks_[size_t(op.mask)], true);
+        return placedTile(tile, cell, ctx_.project.cfg.CellWdf, scale_, op.turned, canvasTransform_, deviceTransform_);
     }
 
     const RenderContext& ctx_;
     const double scale_;
     const QTransform canvasTransform_;
+    const QTransform deviceTransform_;
     const FinalRenderTuning tuning_;
     const int tileCount_;
     QSize tileSize_;
@@ -447,7 +474,7 @@ FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, do
                                   const FinalRenderTuning& tuning)
 {
     FinalRenderStats stats;
-    FinalRenderJob job(ctx, scale, canvas.transform(), tuning);
+    FinalRenderJob job(ctx, scale, canvas.transform(), canvas.deviceTransform(), tuning);
     const std::vector<Batch>& batches = job.batches();
     const int workers = workerCount(tuning);
     const int lookahead = tuning.lookahead > 0 ? tuning.lookahead : std::max(2, 4 * workers);
@@ -478,8 +505,7 @@ FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, do
                     bands->add(std::make_shared<const std::vector<PreparedTile>>(std::move(prepared)));
                     continue;
                 }
-                for (const PreparedTile& tile : prepared)
-                    drawImageSmooth(canvas, tile.target, tile.image, QRectF(tile.image.rect()));
+                for (const PreparedTile& tile : prepared) drawBandBitmap(canvas, tile);
             }
         }
         if (bands) bands->finish();
@@ -499,15 +525,65 @@ QImage prepareCellTile(const QImage& base, bool baseOpaque, const TimgColorInfo&
 
 bool isOpaqueTileBase(const QImage& base) { return isOpaque(base); }
 
-QRectF tileTarget(const TCell& cell, QSizeF preparedSize, QSizeF turnedSize, double cellWdf, double scale,
-                  bool turned)
+double devicePixelsPerUnit(const QTransform& device, double scale)
+{
+    return std::abs(scale) * std::max(std::hypot(device.m11(), device.m12()), std::hypot(device.m21(), device.m22()));
+}
+
+QSize preparedTileSize(const TprojectCFG& cfg, double devicePixelsPerUnit)
+{
+    const double w = std::trunc(cfg.CellWdPx) * 4, h = std::trunc(cfg.CellHtPx) * 4;
+    if (!(w >= 4 && h >= 4) || !std::isfinite(w) || !std::isfinite(h)) return {};
+    const double longest = std::max(w, h);
+    double k = std::min(1.0, kMaxPreparedSide / longest);
+    if (devicePixelsPerUnit > 0 && std::isfinite(devicePixelsPerUnit)) {
+        // The factor that makes the side drawn shrunk most come out at twice its drawn size.
+        const double drawn = std::max(kDrawnSizeFactor * cfg.CellWdf * devicePixelsPerUnit / w,
+                                      kDrawnSizeFactor * cfg.CellHtf * devicePixelsPerUnit / h);
+        if (std::isfinite(drawn) && drawn > 0) k = std::min(k, std::max(drawn, kMinPreparedSide / longest));
+    }
+    if (k >= 1) return QSize(int(w), int(h));
+    return QSize(std::max(1, int(w * k)), std::max(1, int(h * k)));
+}
+
+BandBitmap placedTile(const QImage& tile, const TCell& cell, double cellWdf, double scale, bool turned,
+                      const QTransform& canvasTransform, const QTransform& deviceTransform)
+{
+    const QImage premultiplied = tile.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRectF target = tileTarget(cell, tile.size(), cellWdf, scale, turned);
+    const QImage reduced = reduceForTarget(premultiplied, target, canvasTransform);
+    if (!turned || cell.Rotate == 0) return {reduced, target};
+    // Turned in one smooth drawing straight onto the device pixels it will cover, here on the
+    // preparing thread; the canvas then takes those pixels as they are. Drawn on the canvas itself,
+    // the turned sampling would depend on where the canvas's own pixels start (a band, a repainted
+    // part) in its last bits.
+    const QPointF centre = target.center();
+    const QTransform place = QTransform::fromTranslate(-centre.x(), -centre.y()) *
+                             QTransform().rotateRadians(cell.Rotate) *
+                             QTransform::fromTranslate(centre.x(), centre.y()) * deviceTransform;
+    const QRect box = place.mapRect(target).toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage turnedPixels(box.size(), QImage::Format_ARGB32_Premultiplied);
+    if (turnedPixels.isNull())
+        throw CorvaneError(QStringLiteral("a turned tile of %1 x %2 pixels cannot be allocated")
+                               .arg(box.width()).arg(box.height()));
+    turnedPixels.fill(Qt::transparent);
+    {
+        QPainter painter(&turnedPixels);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setTransform(place * QTransform::fromTranslate(-box.x(), -box.y()));
+        painter.drawImage(target, reduced, QRectF(reduced.rect()));
+    }
+    return {turnedPixels, deviceTransform.inverted().mapRect(QRectF(box)), true};
+}
+
+QRectF tileTarget(const TCell& cell, QSizeF preparedSize, double cellWdf, double scale, bool turned)
 {
     if (!turned || preparedSize.width() <= 0) {
         const TRectF& r = cell.CellRectReal;
         return QRectF(QPointF(r.Left * scale, r.Top * scale), QPointF(r.Right * scale, r.Bottom * scale));
     }
-    const double k = cellWdf * scale / preparedSize.width();
-    const double w = turnedSize.width() * k, h = turnedSize.height() * k;
+    const double w = cellWdf * scale, h = w * preparedSize.height() / preparedSize.width();
     const QPointF centre(cell.CellCenterReal.X * scale, cell.CellCenterReal.Y * scale);
     return QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h);
 }

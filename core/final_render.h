@@ -11,6 +11,7 @@
 #pragma once
 
 #include "base/progress.h"
+#include "core/band_painter.h"
 #include "core/render_context.h"
 
 #include <QImage>
@@ -65,8 +66,7 @@ FinalRenderStats paintTileLayer(const RenderContext& ctx, QImage& layer, double 
 void drawEmptyCellColours(const RenderContext& ctx, QPainter& canvas, double scale);
 
 // Paints every enabled cell that holds a tile of the library over what the canvas holds, at
-// `scale` canvas units per real unit. Tile bitmaps are prepared at 4 x trunc(CellWdPx) by
-// 4 x trunc(CellHtPx) pixels. A rectangular layout cuts tiles with CellShapeMask of each group
+// `scale` canvas units per real unit. Tile bitmaps are prepared at preparedTileSize. A rectangular layout cuts tiles with CellShapeMask of each group
 // (a mask the caller left empty is drawn from the group's shape); a circle layout with the mask of
 // BaseTileShape. Progress runs 0..100 once per library tile, then back to 0; the render stops
 // between tiles when progress is cancelled. A tile photo that cannot be read leaves its cells
@@ -85,8 +85,22 @@ QImage prepareCellTile(const QImage& base, bool baseOpaque, const TimgColorInfo&
 // a quicker path); found once per photo decoded.
 bool isOpaqueTileBase(const QImage& base);
 
+// Device pixels per real unit of drawings at `scale` through the canvas's device transform.
+double devicePixelsPerUnit(const QTransform& deviceTransform, double scale);
+
+// The size every tile bitmap of a render is prepared at, empty when the cells have no pixel size:
+// 4 x trunc(CellWdPx) by 4 x trunc(CellHtPx), kept below 2048 pixels a side and, when drawn at
+// `devicePixelsPerUnit` (0: any size), at most twice the cell's drawn size (at least 16 pixels
+// a side), aspect kept.
+QSize preparedTileSize(const TprojectCFG& cfg, double devicePixelsPerUnit = 0);
+
+// A prepared tile as the render draws it (drawBandBitmap): premultiplied, reduced ahead when it
+// would be shrunk more than twice on the device, placed by tileTarget; when `turned`, turned by
+// the cell's rotation around the cell's centre onto the device pixels it covers.
+BandBitmap placedTile(const QImage& tile, const TCell& cell, double cellWdf, double scale, bool turned,
+                      const QTransform& canvasTransform, const QTransform& deviceTransform);
+
 // Where a prepared tile bitmap of preparedSize is drawn, in canvas units. Unturned: the cell's
-// rectangle x scale. Turned (the bitmap turned to its bounding box of turnedSize): that box scaled
-// like the cell's width (CellWdf x scale / prepared width) and centred on the cell's centre.
-QRectF tileTarget(const TCell& cell, QSizeF preparedSize, QSizeF turnedSize, double cellWdf, double scale,
-                  bool turned);
+// rectangle x scale. Turned: a rectangle CellWdf x scale wide in the bitmap's proportions, centred
+// on the cell's centre; the drawing turns it around that centre.
+QRectF tileTarget(const TCell& cell, QSizeF preparedSize, double cellWdf, double scale, bool turned);

@@ -5,8 +5,12 @@
 #include "imaging/smooth_draw.h"
 
 #include <QPainter>
-#include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -22,9 +26,13 @@ bool mapStraight(QImage& bmp)
 template <typename PixelFn>
 void forEachPixel(QImage& bmp, PixelFn&& fn)
 {
-    for (int y = 0; y < bmp.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(bmp.scanLine(y));
-        for (int x = 0; x < bmp.width(); ++x) line[x] = fn(line[x]);
+    // Sizes and rows taken once: a call per pixel would cost more than the pixel's work.
+    const int w = bmp.width(), h = bmp.height();
+    const qsizetype stride = bmp.bytesPerLine();
+    uchar* rows = bmp.bits();
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(rows + y * stride);
+        for (int x = 0; x < w; ++x) line[x] = fn(line[x]);
     }
 }
 
@@ -41,17 +49,32 @@ void MakeGrayscale(QImage& bmp)
 
 void OffsetRGB(QImage& bmp, int dr, int dg, int db)
 {
-    std::array<uint8_t, 256> red{}, green{}, blue{};
-    for (int i = 0; i < 256; ++i) {
-        red[static_cast<size_t>(i)] = static_cast<uint8_t>(ClampByte(dr + i));
-        green[static_cast<size_t>(i)] = static_cast<uint8_t>(ClampByte(dg + i));
-        blue[static_cast<size_t>(i)] = static_cast<uint8_t>(ClampByte(db + i));
-    }
     if (!mapStraight(bmp)) return;
-    forEachPixel(bmp, [&](QRgb p) {
-        return MakeAlphaColor(red[static_cast<size_t>(qRed(p))], green[static_cast<size_t>(qGreen(p))],
-                              blue[static_cast<size_t>(qBlue(p))], qAlpha(p));
-    });
+    // A clamped offset is a saturating add of its positive part and subtract of its negative part,
+    // which sixteen bytes at once take; the pixels come out the same.
+    const auto up = [](int d) { return uint32_t(std::clamp(d, 0, 255)); };
+    const auto down = [](int d) { return uint32_t(std::clamp(-d, 0, 255)); };
+    const uint32_t add = up(db) | up(dg) << 8 | up(dr) << 16;   // QRgb's byte order, alpha left alone
+    const uint32_t sub = down(db) | down(dg) << 8 | down(dr) << 16;
+    const int w = bmp.width(), h = bmp.height();
+    const qsizetype stride = bmp.bytesPerLine();
+    uchar* rows = bmp.bits();
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(rows + y * stride);
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i plus = _mm_set1_epi32(int(add)), minus = _mm_set1_epi32(int(sub));
+        for (; x + 4 <= w; x += 4) {
+            __m128i* at = reinterpret_cast<__m128i*>(line + x);
+            _mm_storeu_si128(at, _mm_subs_epu8(_mm_adds_epu8(_mm_loadu_si128(at), plus), minus));
+        }
+#endif
+        for (; x < w; ++x) {
+            const QRgb p = line[x];
+            line[x] = MakeAlphaColor(ClampByte(qRed(p) + dr), ClampByte(qGreen(p) + dg), ClampByte(qBlue(p) + db),
+                                     qAlpha(p));
+        }
+    }
 }
 
 void ShiftTowardsColor(QImage& bmp, const TimgColorInfo& from, const TimgColorInfo& to, float factor)

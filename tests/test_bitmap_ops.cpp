@@ -187,6 +187,29 @@ TEST(PixelOps, GreyOffsetAndShiftKeepAlpha)
     }
 }
 
+TEST(PixelOps, OffsetClampsEveryChannelValueOnItsOwn)
+{
+    // Rows of 7 pixels: whole groups of four and a remainder, every byte value in every channel.
+    QImage img(7, 256 * 3 / 7 + 1, QImage::Format_ARGB32);
+    for (int i = 0; i < img.width() * img.height(); ++i)
+        img.setPixel(i % 7, i / 7, qRgba(i % 256, (i * 7 + 3) % 256, (i * 13 + 5) % 256, (i * 3) % 256));
+    const struct {
+        int dr, dg, db;
+    } offsets[] = {{0, 0, 0}, {1, -1, 255}, {-255, 254, -3}, {300, -300, 17}, {-100, 100, 0}};
+    for (const auto& o : offsets) {
+        SCOPED_TRACE(testing::Message() << o.dr << " " << o.dg << " " << o.db);
+        QImage shifted = img;
+        OffsetRGB(shifted, o.dr, o.dg, o.db);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                ASSERT_EQ(shifted.pixel(x, y), qRgba(ClampByte(qRed(p) + o.dr), ClampByte(qGreen(p) + o.dg),
+                                                     ClampByte(qBlue(p) + o.db), qAlpha(p)))
+                    << x << "," << y;
+            }
+    }
+}
+
 TEST(PixelOps, OtherFormatsComeBackAsStraightArgb)
 {
     QImage img = solid(2, 2, qRgba(200, 100, 50, 255)).convertToFormat(QImage::Format_RGB888);

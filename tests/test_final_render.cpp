@@ -1,6 +1,7 @@
 // The photo mosaic: background, tile photos cut to their cell's shape, colour pull and blend
 // thresholds, grey tiles, layering by tile order, turned tiles, unreadable photos, progress,
-// repainting one cell, and pictures that do not depend on the number of threads.
+// repainting one cell, pictures that do not depend on the number of threads, and the size tiles are
+// prepared at.
 #include "core/cell_repaint.h"
 #include "core/final_render.h"
 #include "core/tile_base_cache.h"
@@ -471,4 +472,33 @@ TEST(TilePhoto, LargeJpegsDecodeAtAReducedScaleToTheSameCrop)
         EXPECT_NEAR(qRed(full.pixel(0, 40)), 255 * 25 / 800, 3);  // the centre cut: 25 of 800 off each side
     }
     EXPECT_TRUE(loadTileBase(folder.filePath(QStringLiteral("missing.jpg")), 100, 80, false, true).isNull());
+}
+
+TEST(PreparedTiles, AreFourTimesTheCellsPixelsButAtMostTwiceTheirDrawnSize)
+{
+    // Cells of 10 x 5 units, 40 x 20 full-resolution pixels: 160 x 80 at most.
+    TprojectCFG cfg{};
+    cfg.CellWdf = 10;
+    cfg.CellHtf = 5;
+    cfg.CellWdPx = 40.7;
+    cfg.CellHtPx = 20.2;
+    const struct {
+        double devicePixelsPerUnit;
+        QSize expected;
+    } cases[] = {
+        {0, QSize(160, 80)},      // no drawing size given
+        {8, QSize(160, 80)},      // drawn 80 wide: twice that is 160, the whole
+        {20, QSize(160, 80)},     // drawn larger than the photo's pixels
+        {6.6, QSize(132, 66)},    // drawn 66 wide
+        {0.2, QSize(16, 8)},      // drawn 2 wide: still 16 on the longer side, for the mask's shape
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devicePixelsPerUnit);
+        EXPECT_EQ(preparedTileSize(cfg, c.devicePixelsPerUnit), c.expected);
+    }
+    cfg.CellWdPx = cfg.CellHtPx = 1000;  // 4000 pixels would be shrunk again whatever the view
+    cfg.CellHtf = 10;
+    EXPECT_EQ(preparedTileSize(cfg, 1000), QSize(2048, 2048));
+    cfg.CellWdPx = 0.5;  // no pixel size: nothing to prepare
+    EXPECT_TRUE(preparedTileSize(cfg, 10).isEmpty());
 }
