@@ -9,6 +9,7 @@
 #include "app/new_project_wizard.h"
 #include "app/overview_window.h"
 #include "app/project_info_window.h"
+#include "app/recovery_copy.h"
 #include "app/save_project_window.h"
 #include "app/start_screen_window.h"
 #include "app/tile_pen_window.h"
@@ -72,6 +73,8 @@ Program::Program(CoreState& state, Messages& messages, FileChooser& files, Color
     openAtFirstShow_ = !options_.startFile.isEmpty();
     createWindows();
     connectWindows();
+    recovery_ = std::make_unique<RecoveryCopy>(ctx_, nullptr);
+    QObject::connect(main_.get(), &MainWindow::closed, recovery_.get(), &RecoveryCopy::programEnds);
     // Queued, so whatever else follows the first show (the start-up time report) happens first.
     QObject::connect(main_.get(), &MainWindow::firstShown, main_.get(), [this] { runFirstShow(); },
                      Qt::QueuedConnection);
@@ -79,6 +82,9 @@ Program::Program(CoreState& state, Messages& messages, FileChooser& files, Color
 
 Program::~Program()
 {
+    // The copy of unsaved work first: what the windows and the document signal as they go is no
+    // change of the work (a run that ends without the main window closing keeps its copy).
+    recovery_.reset();
     // The windows are children of the main window and go with it.
     main_.reset();
 }
@@ -232,6 +238,18 @@ void Program::runFirstShow()
         runCommand(ctx_.messages, [wizard] {
             if (!wizard->listsFilled()) wizard->InitWizardLists();
         });
+
+    // Work a run that did not end properly kept: opened when the user wants it, in place of a
+    // command-line project.
+    bool copyOpened = false;
+    if (options_.screenshotFolder.isEmpty())  // an unattended run asks nothing
+        runCommand(ctx_.messages, [&] {
+            recovery_->offerLeftCopy([&](const QString& projectFile) {
+                copyOpened = true;
+                main_->OpenProject(projectFile);
+            });
+        });
+    if (copyOpened) openAtFirstShow_ = false;
 
     // 8 and 9: the command-line project, or a random embedded picture for the wizard.
     if (openAtFirstShow_) {

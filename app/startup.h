@@ -14,6 +14,7 @@
 #include <memory>
 
 class MainWindow;
+class RecoveryCopy;
 
 struct StartupOptions {
     QString startFile;      // a project file named by the first argument; "" when none
@@ -43,6 +44,8 @@ public:
     MainWindow& mainWindow() { return *main_; }
     // Every window of the run; only the shell and the tests that stand in for the user hold them.
     const AppWindows& windows() const { return windows_; }
+    // The copy of unsaved work kept in case the program does not end properly.
+    RecoveryCopy& recovery() { return *recovery_; }
 
     // Start-up steps 5 to 9, run once when the main window is first shown (queued after the show):
     // InstallFirstRunContent through the "Package Extract" window, the start screen in front,
@@ -73,6 +76,7 @@ private:
 
     AppContext ctx_;
     std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<RecoveryCopy> recovery_;
     std::unique_ptr<QSettings> viewSettings_;
     AppWindows windows_;
     StartupOptions options_;

@@ -8,6 +8,7 @@
 #include "patterns/cell_shapes.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -39,7 +40,44 @@ void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaic
     SaveProjectTo(state, folder, mosaicPicture, none);
 }
 
+namespace {
+
+// A photo the copy already holds from an earlier copy: as long as the library's and newer.
+bool copiedBefore(const QString& from, const QString& to)
+{
+    const QFileInfo source(from), copy(to);
+    return copy.isFile() && copy.size() == source.size() && copy.lastModified() >= source.lastModified();
+}
+
+void saveProjectFolder(CoreState& state, const QString& folder, const QImage& mosaicPicture, Progress& progress,
+                       bool keepCopiedPhotos);
+
+}  // namespace
+
+void SaveProjectCopyTo(CoreState& state, const QString& folder, const QImage& mosaicPicture)
+{
+    TTilelib& lib = *state.mtilelib;
+    TMosaicProject& project = *state.mproject;
+    const ShortString<255> libRoot = lib.cfg.Rootpath;
+    const ShortString<250> projectRoot = project.cfg.RootPath;
+    const auto restore = qScopeGuard([&] {
+        lib.cfg.Rootpath = libRoot;
+        project.cfg.RootPath = projectRoot;
+    });
+    // Written again after every pause in the work: the photos copied the first time are kept.
+    NullProgress none;
+    saveProjectFolder(state, folder, mosaicPicture, none, true);
+}
+
 void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaicPicture, Progress& progress)
+{
+    saveProjectFolder(state, folder, mosaicPicture, progress, false);
+}
+
+namespace {
+
+void saveProjectFolder(CoreState& state, const QString& folder, const QImage& mosaicPicture, Progress& progress,
+                       bool keepCopiedPhotos)
 {
     const QString root = QDir(folder).absolutePath();
     const QString ready = joinPath(root, QStringLiteral("ready"));
@@ -58,7 +96,9 @@ void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaic
     for (int i = 0; i < lib.Count; ++i) {
         progress.setValue(i);
         progress.keepAlive();
-        if (!sameFile(from[i], to[i])) CopyFileAtomically(from[i], to[i]);  // a second save into the same folder copies nothing
+        // A second save into the same folder copies nothing.
+        if (!sameFile(from[i], to[i]) && !(keepCopiedPhotos && copiedBefore(from[i], to[i])))
+            CopyFileAtomically(from[i], to[i]);
     }
 
     progress.setValue(lib.Count);
@@ -93,6 +133,8 @@ void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaic
     SavePicture(mosaicPicture, joinPath(root, kMosaicPictureFileName));
     progress.setValue(steps);
 }
+
+}  // namespace
 
 void LoadProjectFolder(CoreState& state, const QString& projectFile)
 {

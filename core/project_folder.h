@@ -25,6 +25,10 @@ QString SuggestProjectFolder(const QString& userProjectPath, const QString& name
 // Progress runs over the tile photos and the four files, keeping a window alive between them.
 void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaicPicture, Progress& progress);
 void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaicPicture);
+// Writes the same folder as SaveProjectTo, as a copy: mtilelib and the project keep the roots
+// they had, so the mosaic in memory still lives where it did (the copy of unsaved work kept in
+// case the program does not end properly).
+void SaveProjectCopyTo(CoreState& state, const QString& folder, const QImage& mosaicPicture);
 
 // Reads the project of `projectFile` ("Mosaic.Prj") with the library and main picture of its folder,
 // checking all three before anything in memory changes: a missing, truncated or foreign file is

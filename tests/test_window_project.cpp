@@ -59,14 +59,6 @@ int sampledDifference(const QImage& a, const QImage& b)
     return worst;
 }
 
-QList<int> tileIds(const TMosaicProject& project)
-{
-    QList<int> ids;
-    for (int r = 0; r < project.cfg.Vcc; ++r)
-        for (int c = 0; c < project.cfg.Hcc; ++c) ids << project.Cells[r][c].TileID;
-    return ids;
-}
-
 bool copyFolder(const QString& from, const QString& to)
 {
     QDir().mkpath(to);

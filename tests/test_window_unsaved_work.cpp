@@ -33,15 +33,6 @@
 
 namespace {
 
-// Every cell's tile, in row order.
-QList<int> tileIds(const TMosaicProject& project)
-{
-    QList<int> ids;
-    for (int r = 0; r < project.cfg.Vcc; ++r)
-        for (int c = 0; c < project.cfg.Hcc; ++c) ids << project.Cells[r][c].TileID;
-    return ids;
-}
-
 // The number of entries below `folder`, at any depth.
 int entriesBelow(const QString& folder)
 {

@@ -1,5 +1,7 @@
 #include "window_support/program_world.h"
 
+#include "core/mosaic_project.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
@@ -34,6 +36,14 @@ bool ProgramWorld::start()
 {
     main().show();
     return QTest::qWaitFor([this] { return program->firstShowDone(); }, 60000);
+}
+
+QList<int> tileIds(const TMosaicProject& project)
+{
+    QList<int> ids;
+    for (int r = 0; r < project.cfg.Vcc; ++r)
+        for (int c = 0; c < project.cfg.Hcc; ++c) ids << project.Cells[r][c].TileID;
+    return ids;
 }
 
 bool pressCommand(QObject* root, const QString& objectName)

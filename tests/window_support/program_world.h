@@ -7,9 +7,12 @@
 #include "app/main_window.h"
 #include "app/startup.h"
 
+#include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+
+class TMosaicProject;
 
 class ProgramWorld {
 public:
@@ -52,6 +55,9 @@ T* child(QObject* parent, const QString& name)
 // `userDir` on the offscreen platform, waiting up to five minutes. Returns its exit code (-1 when
 // it did not finish); its error output goes to *errors when given.
 int runCli(const QString& cli, const QString& userDir, const QStringList& arguments, QByteArray* errors = nullptr);
+
+// Every grid cell's tile, in row order.
+QList<int> tileIds(const TMosaicProject& project);
 
 // Clicks the button or triggers the menu item with this objectName somewhere below `root`.
 // False when there is none.
