@@ -81,7 +81,9 @@ void PriorityPage::redrawPriorityMap()
 
 void PriorityPage::onPriorityPressed(QPointF position)
 {
-    // The level goes into the cell; the map shows it at the next redraw.
+    // The level goes into the cell; the map shows it at the next redraw. Not while a long
+    // operation holds the command lock: a search under way reads the levels.
+    if (ctx_.commands.busy()) return;
     TMosaicProject& project = *ctx_.state.mproject;
     const float scale = float(project.cfg.CellPlanScale);
     const QPoint id = project.Cell_GetIdByMouse(float(position.x()), float(position.y()), scale);

@@ -2,8 +2,8 @@
 
 #include "base/atomic_file.h"
 #include "base/errors.h"
+#include "base/file_reading.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <utility>
@@ -67,11 +67,7 @@ IniFile IniFile::parse(const QByteArray& text, const QString& origin)
 
 IniFile IniFile::load(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throwFileError(path, f.errorString());
-    if (f.size() > kMaxBytes)
-        throwFileError(path, QStringLiteral("%1 bytes is too long for a pack list (at most %2)").arg(f.size()).arg(kMaxBytes));
-    return parse(f.readAll(), path);
+    return parse(ReadWholeFile(path, kMaxBytes, QStringLiteral("a pack list")), path);
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const

@@ -2,6 +2,7 @@
 
 #include "base/atomic_file.h"
 #include "base/errors.h"
+#include "base/file_reading.h"
 #include "base/paths.h"
 
 #include <QFile>
@@ -50,10 +51,9 @@ MatchSettings LoadMatchSettings(const QString& projectFolder)
 {
     const QString path = joinPath(projectFolder, kMatchSettingsFileName);
     MatchSettings settings;
-    QFile in(path);
-    if (!in.exists()) return settings;
-    if (!in.open(QIODevice::ReadOnly)) throwFileError(path, QStringLiteral("cannot be read: %1").arg(in.errorString()));
-    const QList<QByteArray> lines = in.readAll().split('\n');
+    if (!QFile::exists(path)) return settings;
+    // Two short lines; a settings file of some kilobytes at most.
+    const QList<QByteArray> lines = ReadWholeFile(path, 64 << 10, QStringLiteral("match settings")).split('\n');
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = QString::fromUtf8(lines[i]).trimmed();
         if (line.isEmpty()) continue;

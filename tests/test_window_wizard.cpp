@@ -395,6 +395,12 @@ private slots:
         const TCell& cell = project.Cells[2][3];
         const QPointF centre((cell.CellRectReal.Left + cell.CellRectReal.Right) / 2 * project.cfg.CellPlanScale,
                              (cell.CellRectReal.Top + cell.CellRectReal.Bottom) / 2 * project.cfg.CellPlanScale);
+        {
+            // A press while a long operation runs leaves the levels the search reads alone.
+            CommandLock::Hold hold(world->ctx().commands);
+            pointer(w->priorityPage()->Image_Priority, QEvent::MouseButtonPress, centre);
+            QCOMPARE(project.Cells[2][3].PriLevel, 1);
+        }
         pointer(w->priorityPage()->Image_Priority, QEvent::MouseButtonPress, centre);
         QCOMPARE(project.Cells[2][3].PriLevel, 3);
 

@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "base/atomic_file.h"
 #include "base/errors.h"
+#include "base/file_reading.h"
 #include "imaging/bitmap_ops.h"
 #include "imaging/color_signature.h"
 #include "tilelib/library_editing.h"
@@ -213,11 +214,8 @@ NewTilePhoto PrepareTilePhoto(const TTilelib& lib, const QString& fullname)
     const QByteArray readyFormat = pictureFormatOf(readyName);
 
     // The photo is read once: its bytes become the source copy unchanged and are decoded from memory.
-    QFile input(fullname);
-    if (!input.open(QIODevice::ReadOnly))
-        throwFileError(fullname, QStringLiteral("cannot be opened: %1").arg(input.errorString()));
-    photo.sourceBytes = input.readAll();
-    input.close();
+    // A photo file beyond 256 MB would decode past the picture reader's own limit anyway.
+    photo.sourceBytes = ReadWholeFile(fullname, qint64(256) << 20, QStringLiteral("a cap photo"));
     QBuffer buffer(&photo.sourceBytes);
     buffer.open(QIODevice::ReadOnly);
     const QImage picture = readPicture(buffer, fullname);

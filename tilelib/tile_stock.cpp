@@ -1,7 +1,8 @@
 #include "tilelib/tile_stock.h"
 
-#include "base/paths.h"
 #include "base/errors.h"
+#include "base/file_reading.h"
+#include "base/paths.h"
 #include "tilelib/csv_text.h"
 #include "tilelib/tile_library.h"
 
@@ -70,10 +71,8 @@ QString TileStockFileName(const QString& folder)
 
 TileStock ReadTileStock(const QString& csvFile, const TTilelib& lib)
 {
-    QFile file(csvFile);
-    if (!file.open(QIODevice::ReadOnly)) throwFileError(csvFile, QStringLiteral("cannot be opened: %1").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFile::NoError) throwFileError(csvFile, QStringLiteral("cannot be read: %1").arg(file.errorString()));
+    // A row per cap of at most kTileSlots caps with names of up to 255 bytes fits many times over.
+    const QByteArray bytes = ReadWholeFile(csvFile, qint64(4) << 20, QStringLiteral("a stock list"));
 
     const std::vector<CsvRecord> records = ParseCsv(bytes, csvFile);
     const auto lineError = [&csvFile](int line, const QString& problem) {

@@ -3,12 +3,14 @@
 #include "content/archive_extract.h"
 #include "content/ini_file.h"
 #include "core/core_state.h"
+#include "core/match_settings.h"
 #include "core/mosaic_project.h"
 #include "core/project_files.h"
 #include "base/random.h"
 #include "patterns/pattern.h"
 #include "patterns/supplied_patterns.h"
 #include "tilelib/tile_library.h"
+#include "tilelib/tile_stock.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,5 +210,18 @@ int WriteFuzzSeeds(const QString& dir)
     CreateArchiveFromFolder(packed, joinPath(archives, QStringLiteral("prefixed.zip")), QStringLiteral("Club Caps"));
     seed("zip", QStringLiteral("flat.zip"), fileBytes(joinPath(archives, QStringLiteral("flat.zip"))));
     seed("zip", QStringLiteral("prefixed.zip"), fileBytes(joinPath(archives, QStringLiteral("prefixed.zip"))));
+
+    // A stock list and match settings as the program writes them.
+    const QString lists = sampleFolder(QStringLiteral("lists"));
+    const auto caps = std::make_unique<TTilelib>();  // a large record: not on the stack
+    for (const char* name : {"red.jpg", "blue, dark.jpg", "green.png"})
+        caps->items[caps->Count++].FileName.assign(QString::fromUtf8(name));
+    TileStock stock;
+    stock.set(QStringLiteral("red.jpg"), 3);
+    stock.set(QStringLiteral("blue, dark.jpg"), 0);
+    WriteTileStock(stock, *caps, TileStockFileName(lists));
+    seed("stock", QStringLiteral("two-counted.csv"), fileBytes(TileStockFileName(lists)));
+    SaveMatchSettings(lists, {MatchBy::Look, DitherSpread::OpenNeighbours});
+    seed("matching", QStringLiteral("look-open.ini"), fileBytes(joinPath(lists, kMatchSettingsFileName)));
     return written;
 }

@@ -15,7 +15,7 @@
 using FuzzHarness = int (*)(const uint8_t* data, size_t size);
 
 struct FuzzHarnessEntry {
-    const char* name;   // "project", "quick_save", "library", "pattern", "pack_list", "zip"
+    const char* name;   // "project", "quick_save", "library", "pattern", "pack_list", "zip", "stock", "matching"
     FuzzHarness run;
 };
 
@@ -25,10 +25,13 @@ int FuzzLibrary(const uint8_t* data, size_t size);
 int FuzzPattern(const uint8_t* data, size_t size);
 int FuzzPackList(const uint8_t* data, size_t size);
 int FuzzZip(const uint8_t* data, size_t size);
+int FuzzStock(const uint8_t* data, size_t size);
+int FuzzMatching(const uint8_t* data, size_t size);
 
 inline constexpr FuzzHarnessEntry kFuzzHarnesses[] = {
     {"project", FuzzProject},    {"quick_save", FuzzQuickSave}, {"library", FuzzLibrary},
     {"pattern", FuzzPattern},    {"pack_list", FuzzPackList},   {"zip", FuzzZip},
+    {"stock", FuzzStock},        {"matching", FuzzMatching},
 };
 
 class FuzzViolation : public std::logic_error {
