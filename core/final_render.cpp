@@ -21,9 +21,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -514,11 +511,6 @@ FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, do
         if (bands) bands->finish();
     }
     canvas.restore();
-#ifdef __GLIBC__
-    // The preparing threads' bitmaps came from their own heaps, which keep the memory freed in
-    // them for later; handed back now, it does not stay with the session at rest.
-    malloc_trim(0);
-#endif
     progress.setValue(0);
     stats.photosDecoded = job.photosDecoded();
     stats.unreadablePhotos = job.unreadable();
