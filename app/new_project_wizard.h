@@ -101,6 +101,12 @@ public:
     void LoadMainImageFromStream(const QByteArray& bytes);
     // Runs the open dialog and loads the chosen file.
     void pickMainImage();
+    // After a creation nothing shows the decoded main picture (the pages show fitted copies of
+    // it, the main window the mosaic): releaseMainPicture drops it, keeping the bytes it was
+    // decoded from, and holdMainPicture decodes it again when the wizard next works from it.
+    // A picture the wizard did not load itself is left alone.
+    void releaseMainPicture();
+    void holdMainPicture();
 
     // ---- processing (app/wizard_creation.cpp) ----
     // Cell layout and colour sampling; mode 0 draws the cell preview, 1 the main window, 3 nothing.
@@ -157,5 +163,7 @@ private:
     RenderPage* renderPage_;
     PriorityPage* priorityPage_;
     bool listsFilled_ = false;
+    QByteArray mainPictureBytes_;  // the main picture as its file holds it, or the embedded one
+    QString mainPictureName_;      // its file, for errors
     QElapsedTimer RenderStopwatch;
 };

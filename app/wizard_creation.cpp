@@ -28,6 +28,7 @@ void NewProjectWizard::RunCellPreview(int mode)
 {
     CommandLock::Hold hold(ctx_.commands);
     QLabel* Label_timecost1 = cellPreviewPage_->Label_timecost1;
+    holdMainPicture();
     Label_timecost1->clear();
     const CreationInput input = creationInput();
     CreationTimes times;
@@ -58,6 +59,7 @@ void NewProjectWizard::PrepareAndSearch()
 {
     CommandLock::Hold hold(ctx_.commands);
     CreationTimes times;
+    holdMainPicture();
     WindowProgress progress(renderPage_->pbar1);
     ::PrepareAndSearch(ctx_.state, creationInput(), progress, times).applyTo(ctx_.state);
     cropPage_->showCut(ctx_.state.mi_crop);
@@ -70,6 +72,7 @@ void NewProjectWizard::RenderProject(QProgressBar* pbar)
 {
     CommandLock::Hold hold(ctx_.commands);
     CreationTimes times;
+    holdMainPicture();
     WindowProgress progress(pbar);
     ::RenderProject(ctx_.state, creationInput(), mainPicture(), progress, times);
     ctx_.document.mosaicMade();
@@ -96,6 +99,7 @@ void NewProjectWizard::makeMosaic()
     QLabel* Label_timecost1 = cellPreviewPage_->Label_timecost1;
     QLabel* Label_timecost2 = renderPage_->Label_timecost2;
     Label_timecost2->clear();
+    holdMainPicture();
     const bool layOutAgain = ctx_.state.mproject->SizeChanged;
     const CreationInput input = creationInput();
     WindowProgress progress(renderPage_->pbar1);
@@ -117,6 +121,7 @@ void NewProjectWizard::makeMosaic()
         if (shortfall.any())
             AnswerStockShortfall(st, ctx_.messages.confirm(shortfall.message() + kFillRestQuestion), mainPicture(), progress);
     }
+    releaseMainPicture();
 }
 
 void NewProjectWizard::showColorRange()

@@ -19,7 +19,10 @@ void NewProjectWizard::LoadMainImageFromFile(const QString& path)
 {
     if (!QFileInfo(path).isFile()) return;
     // Decoded before anything changes: an unreadable file leaves the picture and frame as they were.
-    ctx_.state.mi_org = LoadPicture(path);
+    QByteArray bytes = ReadPictureFile(path);
+    ctx_.state.mi_org = DecodePicture(bytes, path);
+    mainPictureBytes_ = std::move(bytes);
+    mainPictureName_ = path;
     showMainPicture();
 }
 
@@ -29,7 +32,20 @@ void NewProjectWizard::LoadMainImageFromStream(const QByteArray& bytes)
     QImage picture;
     if (!picture.loadFromData(bytes)) throw CorvaneError(QStringLiteral("the embedded picture cannot be decoded"));
     ctx_.state.mi_org = picture;
+    mainPictureBytes_ = bytes;
+    mainPictureName_ = QStringLiteral("the embedded picture");
     showMainPicture();
+}
+
+void NewProjectWizard::holdMainPicture()
+{
+    if (ctx_.state.mi_org.isNull() && !mainPictureBytes_.isEmpty())
+        ctx_.state.mi_org = DecodePicture(mainPictureBytes_, mainPictureName_);
+}
+
+void NewProjectWizard::releaseMainPicture()
+{
+    if (!mainPictureBytes_.isEmpty()) ctx_.state.mi_org = QImage();
 }
 
 void NewProjectWizard::showMainPicture()

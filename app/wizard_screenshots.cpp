@@ -11,7 +11,7 @@ QStringList NewProjectWizard::writePagePictures(const QString& folder)
 {
     QStringList files;
     // A program that opened a project at start has no picture in the wizard yet.
-    if (ctx_.state.mi_org.isNull()) LoadMainImageFromStream(ReadEmbeddedResource(QStringLiteral("pngimage_1")));
+    if (ctx_.state.mi_org.isNull() && mainPictureBytes_.isEmpty()) LoadMainImageFromStream(ReadEmbeddedResource(QStringLiteral("pngimage_1")));
     SizeUpdate();
     cropPage_->AutoCropRect();
     cropPage_->ShowCropFrame();

@@ -1,7 +1,8 @@
 // The memory of a session as the desktop program holds it, read from /proc/self/status: the
 // supplied content unpacked, the default library and pattern chosen, a picture loaded and the
 // default mosaic (60 x 60 caps, 4000-pixel canvas) created and shown; then ten creations in a
-// row, as a user trying settings makes them; then one creation on the 8000-pixel canvas.
+// row, as a user trying settings makes them; then one creation on the 8000-pixel canvas. The
+// picture is decoded for each creation and dropped after it, as the wizard does.
 // Prints one line per step and as its last lines:
 //   memory: at rest with a 60 x 60 mosaic <MiB> MiB (VmRSS)
 //   memory: ten creations in a row <MiB> -> <MiB> MiB (<+x> %)
@@ -63,12 +64,17 @@ int main(int argc, char** argv)
     ListPatterns(st.paths.AppPatternPath, st.paths.UserPatternPath, names, patterns);
     if (patterns.size() > 2) LoadPatternCfg(patterns[2], st.mproject->patterncfg);
     in.size.tileShape = st.mproject->patterncfg.CellGroup[0][0].Shape;
-    st.mi_org = LoadPicture(QStringLiteral(CORVANE_SOURCE_DIR "/data/pictures/pngimage_2.png"));
+    // The wizard keeps the picture's file bytes and decodes them for each creation; once the
+    // mosaic is shown nothing shows the decoded picture, and it is dropped.
+    const QString pictureFile = QStringLiteral(CORVANE_SOURCE_DIR "/data/pictures/pngimage_2.png");
+    const QByteArray pictureBytes = ReadPictureFile(pictureFile);
+    st.mi_org = DecodePicture(pictureBytes, pictureFile);
     step("library and picture loaded");
 
     ImagePictureTarget mainPicture;
     NullProgress none;
     const auto create = [&](int canvas) {
+        if (st.mi_org.isNull()) st.mi_org = DecodePicture(pictureBytes, pictureFile);
         in.size.previewCanvas = canvas;
         SizeUpdate(*st.mproject, in.size);
         QImage fitted;
@@ -77,6 +83,7 @@ int main(int argc, char** argv)
             AutoCropRect(fitted.width(), fitted.height(), st.mproject->cfg.WidthPx, st.mproject->cfg.HeightPx);
         in.cropInPicture = CropRectInPicture(frame, st.mi_org.width(), fitted.width());
         CreateMosaic(st, in, mainPicture, none);
+        st.mi_org = QImage();
     };
     create(4000);
     const double atRest = statusMiB("VmRSS");

@@ -8,6 +8,7 @@
 //   render: 4000px <ms> ms (one-by-one <ms> ms, speedup <x>x), 8000px <ms> ms, photos decoded <n>
 #include "bench/support/generated_caps.h"
 #include "core/core_state.h"
+#include "core/final_render.h"
 #include "core/picture_files.h"
 #include "core/render_view.h"
 #include "core/tile_layer.h"
@@ -184,9 +185,10 @@ int main()
 
     World w;
     layOut(w, 4000);
+    const QSize prepared = preparedTileSize(w.project->cfg, w.project->cfg.PreviewScale);
     std::printf("render: %d x %d cells, canvas %.0f x %.0f, tiles prepared at %d x %d, %u threads\n", kGridSide,
-                kGridSide, w.project->cfg.WidthPx, w.project->cfg.HeightPx, int(w.project->cfg.CellWdPx) * 4,
-                int(w.project->cfg.CellHtPx) * 4, std::thread::hardware_concurrency());
+                kGridSide, w.project->cfg.WidthPx, w.project->cfg.HeightPx, prepared.width(), prepared.height(),
+                std::thread::hardware_concurrency());
     // The first render also brings the photos into the file cache, for both contenders.
     const Run oneByOne = render(w, *lib, FinalRenderTuning::oneByOne());
     Run fast = render(w, *lib, {});

@@ -4,18 +4,36 @@
 #include "base/errors.h"
 #include "core/png_writer.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
-QImage LoadPicture(const QString& path)
+QImage LoadPicture(const QString& path) { return DecodePicture(ReadPictureFile(path), path); }
+
+QByteArray ReadPictureFile(const QString& path)
 {
     if (!QFileInfo(path).isFile()) throwFileError(path, QStringLiteral("the picture does not exist"));
-    QImageReader reader(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throwFileError(path, QStringLiteral("the picture cannot be read (%1)").arg(file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throwFileError(path, QStringLiteral("the picture cannot be read (%1)").arg(file.errorString()));
+    return bytes;
+}
+
+QImage DecodePicture(const QByteArray& bytes, const QString& name)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
-    if (image.isNull()) throwFileError(path, QStringLiteral("the picture cannot be read (%1)").arg(reader.errorString()));
+    if (image.isNull()) throwFileError(name, QStringLiteral("the picture cannot be read (%1)").arg(reader.errorString()));
     return image;
 }
 

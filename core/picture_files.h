@@ -9,6 +9,12 @@
 // Reads a picture (JPEG, PNG, BMP, TIFF...; the codec follows the content). Throws CorvaneError
 // naming the file when it is missing or cannot be decoded.
 QImage LoadPicture(const QString& path);
+// A picture file's bytes as they are, a few MB where the decoded picture takes tens: what is kept
+// of a picture nothing shows at the moment. Throws CorvaneError naming the file when it is
+// missing or cannot be read.
+QByteArray ReadPictureFile(const QString& path);
+// The picture in `bytes` decoded as LoadPicture decodes a file; errors name `name`.
+QImage DecodePicture(const QByteArray& bytes, const QString& name);
 // How SavePicture encodes: JPEG quality, PNG compression level (zlib 1..9), and the threads
 // compressing a PNG (-1 one per processor, 0 the caller's thread only).
 struct PictureEncoding {

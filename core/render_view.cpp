@@ -6,6 +6,9 @@
 
 #include <QPainter>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -61,6 +64,12 @@ FinalRenderStats RenderView(const RenderContext& ctx, int drawMode, PictureTarge
         bitmap.setText(kViewDrawModeKey, QString::number(drawMode));
     }
     image.bitmapChanged();
+#ifdef __GLIBC__
+    // A creation or redraw frees much of what it allocated on several threads (prepared tiles,
+    // the search's tables), and the heaps keep freed memory for later; handed back now, it does
+    // not stay with the session at rest.
+    malloc_trim(0);
+#endif
     return stats;
 }
 

@@ -90,6 +90,31 @@ TEST(TileLibraryFile, SaveThenLoadKeepsEveryByteButTheRootpath)
     EXPECT_EQ(readWholeFile(file), first);
 }
 
+TEST(TileLibraryFile, ALoadLeavesNothingOfWhatTheLibraryHeldBefore)
+{
+    // Pages of zeros are skipped when the library holds zeros there too: a file of few tiles read
+    // over a library full of other bytes must still clear them.
+    QTemporaryDir full, sparse;
+    auto scrambled = scrambledLibrary(full.path(), 5);
+    scrambled->SaveTilelib();
+    auto few = std::make_unique<TTilelib>();
+    few->Count = 2;
+    few->items[0].FileName.assign(QStringLiteral("a.jpg"));
+    few->items[1].FileName.assign(QStringLiteral("b.jpg"));
+    few->items[1].ICinfo[3].ci1.Lab = {1, 2, 3, 1};
+    few->ItemEnable[0] = few->ItemEnable[1] = 1;
+    few->cfg.Rootpath.assign(sparse.path());
+    few->SaveTilelib();
+
+    auto lib = std::make_unique<TTilelib>();
+    const TTilelib* expected[] = {few.get(), scrambled.get(), few.get(), few.get()};
+    for (const TTilelib* e : expected) {
+        SCOPED_TRACE(e == few.get() ? "two tiles" : "every slot used");
+        lib->LoadTilelib(TileLibFileName(e->rootPath()));
+        EXPECT_TRUE(sameExceptRootpath(*lib, *e));
+    }
+}
+
 TEST(TileLibraryFile, ShortFormWithoutEnableBlockKeepsTheFlags)
 {
     QTemporaryDir dir;

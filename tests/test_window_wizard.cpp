@@ -162,6 +162,16 @@ private slots:
                         &errors) == 0,
                  errors.constData());
         QVERIFY(samePixels(mosaic, QImage(out)));
+
+        // Once the mosaic is shown nothing shows the decoded picture: it is dropped, and the next
+        // creation decodes it again from the bytes it came from, to the same mosaic.
+        QVERIFY(world->core().mi_org.isNull());
+        world->core().random.seed(4242);
+        world->messages.answer(QMessageBox::Discard);
+        wizard->renderPage()->ButtonStartMosaic->click();
+        QCOMPARE(world->messages.lastText(), NewProjectWizard::kRenderedMessage);
+        QVERIFY(world->core().mi_org.isNull());
+        QVERIFY(samePixels(world->main().Image1->bitmap(), QImage(out)));
     }
 
     void sizeMemoFollowsTheControls()
