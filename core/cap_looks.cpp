@@ -1,5 +1,6 @@
 #include "core/cap_looks.h"
 
+#include "base/ordered_pipeline.h"
 #include "core/tile_photo.h"
 #include "patterns/cell_shapes.h"
 #include "tilelib/tile_library.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -207,13 +209,21 @@ TileLooks TileLooks::Read(const TTilelib& lib, const std::vector<int>& shapes, d
     std::vector<QImage> photos(static_cast<size_t>(count));
     QStringList unreadable;
     progress.setRange(count, QStringLiteral("Reading cap photos"));
-    for (int t = 0; t < count; ++t) {
-        progress.setValue(t);
-        progress.keepAlive();
-        if (progress.cancelled()) break;
-        if (wanted && (size_t(t) >= wanted->size() || !(*wanted)[size_t(t)])) continue;
-        photos[size_t(t)] = loadTileBase(lib.GetFullName(t), W, H, gray, true);
-        if (photos[size_t(t)].isNull()) unreadable.append(lib.GetFullName(t));
+    const auto isWanted = [wanted](int t) { return !wanted || (size_t(t) < wanted->size() && (*wanted)[size_t(t)]); };
+    {
+        // Decoding is most of the work and each photo stands alone: spread over the processors,
+        // taken here in order so the progress and a cancel stay on the caller's thread.
+        const int workers = std::max(1, int(std::thread::hardware_concurrency()));
+        OrderedPipeline<QImage> decoded(count, workers, 4 * workers, [&](int t) {
+            return isWanted(t) ? loadTileBase(lib.GetFullName(t), W, H, gray, true) : QImage();
+        });
+        for (int t = 0; t < count; ++t) {
+            progress.setValue(t);
+            progress.keepAlive();
+            if (progress.cancelled()) break;
+            photos[size_t(t)] = decoded.take(t);
+            if (isWanted(t) && photos[size_t(t)].isNull()) unreadable.append(lib.GetFullName(t));
+        }
     }
     progress.setValue(0);
     TileLooks looks = FromPhotos(lib, photos, shapes);
