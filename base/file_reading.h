@@ -9,3 +9,7 @@
 // The bytes of `path`. Throws CorvaneError naming the file when it cannot be opened or read, or
 // when it holds more than `maxBytes` (`what` names the kind of file in that message).
 QByteArray ReadWholeFile(const QString& path, qint64 maxBytes, const QString& what);
+
+// The largest picture file read whole (a main picture, a cap photo): a larger one would decode
+// past the picture reader's own limit of 256 MB anyway.
+inline constexpr qint64 kMaxPictureFileBytes = qint64(256) << 20;

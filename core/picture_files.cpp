@@ -2,10 +2,10 @@
 
 #include "base/atomic_file.h"
 #include "base/errors.h"
+#include "base/file_reading.h"
 #include "core/png_writer.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -16,13 +16,7 @@ QImage LoadPicture(const QString& path) { return DecodePicture(ReadPictureFile(p
 QByteArray ReadPictureFile(const QString& path)
 {
     if (!QFileInfo(path).isFile()) throwFileError(path, QStringLiteral("the picture does not exist"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throwFileError(path, QStringLiteral("the picture cannot be read (%1)").arg(file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throwFileError(path, QStringLiteral("the picture cannot be read (%1)").arg(file.errorString()));
-    return bytes;
+    return ReadWholeFile(path, kMaxPictureFileBytes, QStringLiteral("a picture"));
 }
 
 QImage DecodePicture(const QByteArray& bytes, const QString& name)

@@ -11,7 +11,7 @@
 QImage LoadPicture(const QString& path);
 // A picture file's bytes as they are, a few MB where the decoded picture takes tens: what is kept
 // of a picture nothing shows at the moment. Throws CorvaneError naming the file when it is
-// missing or cannot be read.
+// missing, cannot be read or is larger than kMaxPictureFileBytes.
 QByteArray ReadPictureFile(const QString& path);
 // The picture in `bytes` decoded as LoadPicture decodes a file; errors name `name`.
 QImage DecodePicture(const QByteArray& bytes, const QString& name);

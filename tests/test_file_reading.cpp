@@ -1,8 +1,9 @@
-// Files read whole (settings, stock lists, cap photos) are measured before they are read: one far
+// Files read whole (settings, stock lists, cap photos, main pictures) are measured before they are read: one far
 // larger than such a file can be is refused with its name, and nothing of it is loaded.
 #include "base/errors.h"
 #include "base/file_reading.h"
 #include "core/match_settings.h"
+#include "core/picture_files.h"
 #include "support/file_fixtures.h"
 #include "support/photo_fixtures.h"
 #include "tilelib/library_editing.h"
@@ -55,6 +56,7 @@ TEST(FileReading, ReadersRefuseFilesFarTooLargeByName)
     const QString settingsFolder = dir.filePath(QStringLiteral("project"));
     ASSERT_TRUE(QDir().mkpath(settingsFolder));
     const QString photo = dir.filePath(QStringLiteral("huge.jpg"));
+    const QString picture = dir.filePath(QStringLiteral("main picture.jpg"));
     const Case cases[] = {
         {QDir(settingsFolder).filePath(kMatchSettingsFileName), "match=look\n", 1 << 20,
          [&] { LoadMatchSettings(settingsFolder); }, "is too long for match settings"},
@@ -62,6 +64,7 @@ TEST(FileReading, ReadersRefuseFilesFarTooLargeByName)
          [&] { ReadTileStock(TileStockFileName(lib->rootPath()), *lib); }, "is too long for a stock list"},
         {photo, "\xFF\xD8\xFF", qint64(300) << 20, [&] { PrepareTilePhoto(*lib, photo); },
          "is too long for a cap photo"},
+        {picture, "\xFF\xD8\xFF", qint64(300) << 20, [&] { LoadPicture(picture); }, "is too long for a picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

@@ -214,8 +214,7 @@ NewTilePhoto PrepareTilePhoto(const TTilelib& lib, const QString& fullname)
     const QByteArray readyFormat = pictureFormatOf(readyName);
 
     // The photo is read once: its bytes become the source copy unchanged and are decoded from memory.
-    // A photo file beyond 256 MB would decode past the picture reader's own limit anyway.
-    photo.sourceBytes = ReadWholeFile(fullname, qint64(256) << 20, QStringLiteral("a cap photo"));
+    photo.sourceBytes = ReadWholeFile(fullname, kMaxPictureFileBytes, QStringLiteral("a cap photo"));
     QBuffer buffer(&photo.sourceBytes);
     buffer.open(QIODevice::ReadOnly);
     const QImage picture = readPicture(buffer, fullname);
