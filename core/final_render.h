@@ -66,8 +66,9 @@ FinalRenderStats paintTileLayer(const RenderContext& ctx, QImage& layer, double 
 void drawEmptyCellColours(const RenderContext& ctx, QPainter& canvas, double scale);
 
 // Paints every enabled cell that holds a tile of the library over what the canvas holds, at
-// `scale` canvas units per real unit. Tile bitmaps are prepared at preparedTileSize. A rectangular layout cuts tiles with CellShapeMask of each group
-// (a mask the caller left empty is drawn from the group's shape); a circle layout with the mask of
+// `scale` canvas units per real unit. Tile bitmaps are prepared at preparedTileSize. A
+// rectangular layout cuts tiles with CellShapeMask of each group (a mask the caller left empty is
+// drawn from the group's shape); a circle layout with the mask of
 // BaseTileShape. Progress runs 0..100 once per library tile, then back to 0; the render stops
 // between tiles when progress is cancelled. A tile photo that cannot be read leaves its cells
 // unpainted and is listed in the result. Throws what a preparing thread threw (out of memory).

@@ -32,49 +32,12 @@ bool sameFile(const QString& a, const QString& b)
     return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
-} // namespace
-
-void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaicPicture)
-{
-    NullProgress none;
-    SaveProjectTo(state, folder, mosaicPicture, none);
-}
-
-namespace {
-
 // A photo the copy already holds from an earlier copy: as long as the library's and newer.
 bool copiedBefore(const QString& from, const QString& to)
 {
     const QFileInfo source(from), copy(to);
     return copy.isFile() && copy.size() == source.size() && copy.lastModified() >= source.lastModified();
 }
-
-void saveProjectFolder(CoreState& state, const QString& folder, const QImage& mosaicPicture, Progress& progress,
-                       bool keepCopiedPhotos);
-
-}  // namespace
-
-void SaveProjectCopyTo(CoreState& state, const QString& folder, const QImage& mosaicPicture)
-{
-    TTilelib& lib = *state.mtilelib;
-    TMosaicProject& project = *state.mproject;
-    const ShortString<255> libRoot = lib.cfg.Rootpath;
-    const ShortString<250> projectRoot = project.cfg.RootPath;
-    const auto restore = qScopeGuard([&] {
-        lib.cfg.Rootpath = libRoot;
-        project.cfg.RootPath = projectRoot;
-    });
-    // Written again after every pause in the work: the photos copied the first time are kept.
-    NullProgress none;
-    saveProjectFolder(state, folder, mosaicPicture, none, true);
-}
-
-void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaicPicture, Progress& progress)
-{
-    saveProjectFolder(state, folder, mosaicPicture, progress, false);
-}
-
-namespace {
 
 void saveProjectFolder(CoreState& state, const QString& folder, const QImage& mosaicPicture, Progress& progress,
                        bool keepCopiedPhotos)
@@ -135,6 +98,32 @@ void saveProjectFolder(CoreState& state, const QString& folder, const QImage& mo
 }
 
 }  // namespace
+
+void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaicPicture)
+{
+    NullProgress none;
+    SaveProjectTo(state, folder, mosaicPicture, none);
+}
+
+void SaveProjectTo(CoreState& state, const QString& folder, const QImage& mosaicPicture, Progress& progress)
+{
+    saveProjectFolder(state, folder, mosaicPicture, progress, false);
+}
+
+void SaveProjectCopyTo(CoreState& state, const QString& folder, const QImage& mosaicPicture)
+{
+    TTilelib& lib = *state.mtilelib;
+    TMosaicProject& project = *state.mproject;
+    const ShortString<255> libRoot = lib.cfg.Rootpath;
+    const ShortString<250> projectRoot = project.cfg.RootPath;
+    const auto restore = qScopeGuard([&] {
+        lib.cfg.Rootpath = libRoot;
+        project.cfg.RootPath = projectRoot;
+    });
+    // Written again after every pause in the work: the photos copied the first time are kept.
+    NullProgress none;
+    saveProjectFolder(state, folder, mosaicPicture, none, true);
+}
 
 void LoadProjectFolder(CoreState& state, const QString& projectFile)
 {
