@@ -259,19 +259,18 @@ int runMosaic(CliContext& ctx, const QStringList& args)
     ctx.progress.finish();
     // The quality summary, as `corvane-cli quality` reports it for the saved project. It only reads
     // the mosaic, so it is measured while the picture is drawn in another view or written.
-    QElapsedTimer qualityWatch;
-    qualityWatch.start();
-    std::future<MosaicQuality> measuring = std::async(std::launch::async, [&st] {
+    qint64 qualityMs = 0;
+    std::future<MosaicQuality> measuring = std::async(std::launch::async, [&st, &qualityMs] {
+        QElapsedTimer qualityWatch;
+        qualityWatch.start();
         NullProgress none;
-        return MeasureMosaicQuality(st, none);
+        MosaicQuality q = MeasureMosaicQuality(st, none);
+        qualityMs = qualityWatch.elapsed();
+        return q;
     });
     std::optional<MosaicQuality> measured;
-    qint64 qualityMs = 0;
     const auto quality = [&]() -> const MosaicQuality& {
-        if (!measured) {
-            measured = measuring.get();
-            qualityMs = qualityWatch.elapsed();
-        }
+        if (!measured) measured = measuring.get();
         return *measured;
     };
     if (viewMode != kDrawTilePhotos) {

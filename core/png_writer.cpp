@@ -1,6 +1,7 @@
 #include "core/png_writer.h"
 
 #include "base/ordered_pipeline.h"
+#include "core/run_deflate.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -98,14 +99,6 @@ struct Strip {
     qsizetype length = 0;  // uncompressed bytes
 };
 
-// Paeth-filtered photo detail has few repeats for deflate's string matches to find: coding runs
-// of equal bytes (deflate's RLE strategy) and Huffman-coding the rest made a 4000 x 4000 mosaic
-// smaller than level 6 and in two thirds of the time of level 2. Runs reach back one byte only,
-// so a strip needs nothing of the one before it.
-constexpr int kStrategy = Z_RLE;
-constexpr int kLevel = 1;       // any level but 0 gives the RLE strategy
-constexpr int kMemLevel = 9;    // longer blocks: less time building Huffman tables
-
 class StripCompressor {
 public:
     StripCompressor(const RowReader& rows, int height)
@@ -123,18 +116,9 @@ public:
         strip.length = data.size();
         strip.adler = adler32(1, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
 
-        z_stream z{};
-        if (deflateInit2(&z, kLevel, Z_DEFLATED, -15, kMemLevel, kStrategy) != Z_OK) throw std::bad_alloc();
-        strip.deflated.resize(qsizetype(deflateBound(&z, uLong(data.size()))) + 16);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-        z.avail_in = uInt(data.size());
-        z.next_out = reinterpret_cast<Bytef*>(strip.deflated.data());
-        z.avail_out = uInt(strip.deflated.size());
-        const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-        const bool done = last ? status == Z_STREAM_END : (status == Z_OK && z.avail_in == 0);
-        strip.deflated.resize(qsizetype(z.total_out));
-        deflateEnd(&z);
-        if (!done) throw std::bad_alloc();
+        std::vector<unsigned char> deflated;
+        DeflateRuns(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()), last, deflated);
+        strip.deflated = QByteArray(reinterpret_cast<const char*>(deflated.data()), qsizetype(deflated.size()));
         return strip;
     }
 
