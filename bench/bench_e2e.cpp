@@ -64,7 +64,7 @@ Run best(const QString& program, const QStringList& args, const QString& userDir
 void printRun(const char* job, const char* who, const Run& r)
 {
     QString stages;
-    const char* names[] = {"load", "cellLayout", "readColors", "search", "prepareTiles", "paintTiles", "render", "encode"};
+    const char* names[] = {"load", "cellLayout", "cellColors", "readColors", "search", "prepareTiles", "paintTiles", "render", "quality", "encode"};
     for (const char* name : names) {
         const QJsonValue v = r.stages[QLatin1String(name)];
         if (!v.isUndefined()) stages += QStringLiteral(" %1 %2").arg(QLatin1String(name)).arg(v.toDouble());

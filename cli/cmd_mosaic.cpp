@@ -20,6 +20,10 @@
 #include <QSet>
 #include <QElapsedTimer>
 
+#include <functional>
+#include <future>
+#include <optional>
+
 namespace {
 
 const std::vector<OptionSpec> kOptions = {
@@ -62,19 +66,22 @@ const std::vector<OptionSpec> kOptions = {
     {"--threads", "N", "threads drawing and writing the picture (default: one per processor)"},
 };
 
-QImage loadPicture(CliContext& ctx, const CliArgs& a, QString& source)
+// The main picture asked for, or as the program's start-up picks one: one of the three embedded
+// pictures, drawn from the generator. Returns how to decode it, which may run on another thread.
+std::function<QImage()> pictureReader(CliContext& ctx, const CliArgs& a, QString& source)
 {
     if (a.has("--picture")) {
         source = QFileInfo(a.value("--picture")).absoluteFilePath();
-        return LoadPicture(source);
+        return [source] { return LoadPicture(source); };
     }
-    // As the program's start-up: one of the three embedded pictures, drawn from the generator.
     const int n = ctx.state().random.Random(3) + 1;
     source = QStringLiteral("pngimage_%1").arg(n);
-    QImage image;
-    if (!image.loadFromData(ReadEmbeddedResource(source)))
-        throw CorvaneError(QStringLiteral("%1: the embedded picture cannot be read").arg(source));
-    return image;
+    return [source] {
+        QImage image;
+        if (!image.loadFromData(ReadEmbeddedResource(source)))
+            throw CorvaneError(QStringLiteral("%1: the embedded picture cannot be read").arg(source));
+        return image;
+    };
 }
 
 TAlphaColor parseGrout(const QString& text)
@@ -215,9 +222,17 @@ int runMosaic(CliContext& ctx, const QStringList& args)
     watch.start();
     QString pictureSource;
     ctx.progress.stage(QStringLiteral("Reading picture"));
-    st.mi_org = loadPicture(ctx, a, pictureSource);
+    // The picture decodes on its own thread while the library and pattern load.
+    std::future<QImage> picture = std::async(std::launch::async, pictureReader(ctx, a, pictureSource));
     ctx.result[QStringLiteral("picture")] = pictureSource;
-    chooseLibraryAndPattern(ctx, a, in);
+    std::exception_ptr libraryError;
+    try {
+        chooseLibraryAndPattern(ctx, a, in);
+    } catch (...) {
+        libraryError = std::current_exception();
+    }
+    st.mi_org = picture.get();  // a picture that cannot be read is reported first, as it always was
+    if (libraryError) std::rethrow_exception(libraryError);
     SizeUpdate(*st.mproject, in.size);
 
     // The frame as the wizard places it: the automatic frame on the picture fitted to its crop view.
@@ -242,17 +257,28 @@ int runMosaic(CliContext& ctx, const QStringList& args)
     if (threads > 0) tuning.workers = encoding.workers = threads == 1 ? 0 : threads;
     const CreationTimes times = CreateMosaic(st, in, mainPicture, ctx.progress, tuning);
     ctx.progress.finish();
-    // The quality summary, as `corvane-cli quality` reports it for the saved project.
-    watch.restart();
-    const MosaicQuality quality = MeasureMosaicQuality(st, ctx.progress);
-    const qint64 qualityMs = watch.elapsed();
+    // The quality summary, as `corvane-cli quality` reports it for the saved project. It only reads
+    // the mosaic, so it is measured while the picture is drawn in another view or written.
+    qint64 qualityMs = 0;
+    std::future<MosaicQuality> measuring = std::async(std::launch::async, [&st, &qualityMs] {
+        QElapsedTimer qualityWatch;
+        qualityWatch.start();
+        NullProgress none;
+        MosaicQuality q = MeasureMosaicQuality(st, none);
+        qualityMs = qualityWatch.elapsed();
+        return q;
+    });
+    std::optional<MosaicQuality> measured;
+    const auto quality = [&]() -> const MosaicQuality& {
+        if (!measured) measured = measuring.get();
+        return *measured;
+    };
     if (viewMode != kDrawTilePhotos) {
         NullProgress none;
         RenderContext view = renderContextOf(st);
-        view.cellErrors = &quality.cellErrors;
+        if (viewMode == kDrawMatchError) view.cellErrors = &quality().cellErrors;
         RenderView(view, viewMode, mainPicture, st.mproject->cfg.PreviewScale, none);
     }
-    ctx.progress.finish();
 
     int cells = 0, filled = 0;
     QSet<int> used;
@@ -266,16 +292,14 @@ int runMosaic(CliContext& ctx, const QStringList& args)
     QJsonObject ms;
     ms[QStringLiteral("load")] = loadMs;
     ms[QStringLiteral("cellLayout")] = times.cellLayout;
+    ms[QStringLiteral("cellColors")] = times.cellColors;
     ms[QStringLiteral("readColors")] = times.readColors;
     ms[QStringLiteral("search")] = times.search;
     ms[QStringLiteral("searchAndDraw")] = times.draw;
     ms[QStringLiteral("render")] = times.draw - times.readColors - times.search;
-    ms[QStringLiteral("quality")] = qualityMs;
-    ctx.result[QStringLiteral("milliseconds")] = ms;
     ctx.result[QStringLiteral("cells")] = cells;
     ctx.result[QStringLiteral("filledCells")] = filled;
     ctx.result[QStringLiteral("tilesUsed")] = used.size();
-    ctx.result[QStringLiteral("quality")] = quality.toJson();
     ctx.result[QStringLiteral("pictureWidth")] = mainPicture.bitmap().width();
     ctx.result[QStringLiteral("pictureHeight")] = mainPicture.bitmap().height();
 
@@ -286,10 +310,12 @@ int runMosaic(CliContext& ctx, const QStringList& args)
         SavePicture(mainPicture.bitmap(), out, ctx.progress, encoding);
         ctx.progress.finish();
         ms[QStringLiteral("encode")] = watch.elapsed();
-        ctx.result[QStringLiteral("milliseconds")] = ms;
         ctx.addFile(out);
         ctx.say(QStringLiteral("Mosaic picture: %1").arg(out));
     }
+    ctx.result[QStringLiteral("quality")] = quality().toJson();
+    ms[QStringLiteral("quality")] = qualityMs;
+    ctx.result[QStringLiteral("milliseconds")] = ms;
     if (a.has("--project")) {
         const QString folder = QDir(a.value("--project")).absolutePath();
         SaveProjectTo(st, folder, mainPicture.bitmap());
@@ -297,7 +323,7 @@ int runMosaic(CliContext& ctx, const QStringList& args)
         ctx.say(QStringLiteral("Project folder: %1").arg(folder));
     }
     ctx.say(QStringLiteral("%1 of %2 cells filled with %3 different tiles.").arg(filled).arg(cells).arg(used.size()));
-    ctx.say(QualityReportLines(quality).first());
+    ctx.say(QualityReportLines(quality()).first());
     if (in.useStock) reportStock(ctx, in);
     return kExitOk;
 }

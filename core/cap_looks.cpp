@@ -1,6 +1,7 @@
 #include "core/cap_looks.h"
 
 #include "base/ordered_pipeline.h"
+#include "base/parallel_for.h"
 #include "core/tile_photo.h"
 #include "patterns/cell_shapes.h"
 #include "tilelib/tile_library.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -174,9 +174,10 @@ CellAverages ReadCellAverages(const TMosaicProject& project, const QImage& mi_cr
     CellAverages averages;
     const int rows = std::clamp<int>(cfg.Vcc, 0, kGridCapacity), columns = std::clamp<int>(cfg.Hcc, 0, kGridCapacity);
     averages.grid.resize(size_t(rows) * size_t(columns));
-    for (int r = 0; r < rows; ++r)
+    ParallelFor(rows, ProcessorCount(), [&](int r) {
         for (int c = 0; c < columns; ++c)
             averages.grid[size_t(r * columns + c)] = CellAverageColour(picture, toPicture, project.Cells[r][c]);
+    });
     const int n = std::clamp<int>(cfg.AddonTilesCount, 0, kAddonCapacity);
     averages.addon.resize(size_t(n));
     for (int i = 0; i < n; ++i) averages.addon[size_t(i)] = CellAverageColour(picture, toPicture, project.addon(i));
@@ -213,7 +214,7 @@ TileLooks TileLooks::Read(const TTilelib& lib, const std::vector<int>& shapes, d
     {
         // Decoding is most of the work and each photo stands alone: spread over the processors,
         // taken here in order so the progress and a cancel stay on the caller's thread.
-        const int workers = std::max(1, int(std::thread::hardware_concurrency()));
+        const int workers = ProcessorCount();
         OrderedPipeline<QImage> decoded(count, workers, 4 * workers, [&](int t) {
             return isWanted(t) ? loadTileBase(lib.GetFullName(t), W, H, gray, true) : QImage();
         });

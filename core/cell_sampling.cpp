@@ -1,6 +1,7 @@
 // Colour signatures of the cells, read from the framed picture (mi_crop) before a search.
 #include "core/mosaic_project.h"
 
+#include "base/parallel_for.h"
 #include "core/search_context.h"
 #include "imaging/color_signature.h"
 
@@ -53,8 +54,11 @@ void readCellColour(TCell& cell, const QImage& mi_crop, double mi_cropScale, dou
 void TMosaicProject::Cell_ReadColorFromMI_2017(const QImage& mi_crop, double mi_cropScale)
 {
     checkLayoutCapacity(cfg);
-    for (int r = 0; r < cfg.Vcc; ++r)
-        for (int c = 0; c < cfg.Hcc; ++c) readCellColour(Cells[r][c], mi_crop, mi_cropScale, cfg.SrcColorEnhance);
+    // Each cell reads the picture and writes only itself: rows go to every processor.
+    const int columns = int(cfg.Hcc);
+    ParallelFor(int(cfg.Vcc), ProcessorCount(), [&](int r) {
+        for (int c = 0; c < columns; ++c) readCellColour(Cells[r][c], mi_crop, mi_cropScale, cfg.SrcColorEnhance);
+    });
 }
 
 void TMosaicProject::AddonCell_ReadColorFromMI_2017(const QImage& mi_crop, double mi_cropScale)

@@ -146,6 +146,44 @@ void searchCells(CoreState& state, const TRenderOption& options, const StockLimi
     project.Rendered = true;
 }
 
+// Whether the cut and the grid colours are still to be read before the search, or were just read
+// by the cell preview of the same creation (the search's own reading would give the same bytes).
+enum class CellColours { Read, AlreadyRead };
+
+SearchDecision prepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times,
+                                CellColours colours)
+{
+    QElapsedTimer watch;
+    watch.start();
+    TMosaicProject& project = *state.mproject;
+    // The stock is read before anything changes: a refused stock file leaves the mosaic as it was.
+    SearchDecision decision{input.options, input.fillEmptyCells, {}, input.matching};
+    if (input.useStock) {
+        decision.stockLimits = {true, StockForCreation(state),
+                                input.fillRestFromUncounted ? StockRestAnswer::Fill : StockRestAnswer::NotAsked};
+    }
+    clearForSearch(state);
+    if (colours == CellColours::Read) {
+        cutMainPicture(state, input);
+        project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
+    }
+    times.readColors = watch.restart();
+    searchCells(state, decision.options, decision.stockLimits, input.matching, progress);
+    times.search = watch.elapsed();
+    return decision;
+}
+
+void renderProject(CoreState& state, const CreationInput& input, PictureTarget& mainPicture, Progress& progress,
+                   CreationTimes& times, const FinalRenderTuning& tuning, CellColours colours)
+{
+    SizeUpdate(*state.mproject, input.size);
+    prepareAndSearch(state, input, progress, times, colours).applyTo(state);
+    state.mproject->cfg.PreviewBMPsize = input.size.previewCanvas;
+    state.mproject->MainSize_Update();
+    times.render = RenderView(renderContextOf(state, input.screenScale), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale,
+                              progress, tuning);
+}
+
 } // namespace
 
 void RunCellPreview(CoreState& state, const CreationInput& input, CreationTimes& times)
@@ -172,33 +210,13 @@ TileStock StockForCreation(const CoreState& state)
 
 SearchDecision PrepareAndSearch(CoreState& state, const CreationInput& input, Progress& progress, CreationTimes& times)
 {
-    QElapsedTimer watch;
-    watch.start();
-    TMosaicProject& project = *state.mproject;
-    // The stock is read before anything changes: a refused stock file leaves the mosaic as it was.
-    SearchDecision decision{input.options, input.fillEmptyCells, {}, input.matching};
-    if (input.useStock) {
-        decision.stockLimits = {true, StockForCreation(state),
-                                input.fillRestFromUncounted ? StockRestAnswer::Fill : StockRestAnswer::NotAsked};
-    }
-    clearForSearch(state);
-    cutMainPicture(state, input);
-    project.Cell_ReadColorFromMI_2017(state.mi_crop, state.mi_cropScale);
-    times.readColors = watch.restart();
-    searchCells(state, decision.options, decision.stockLimits, input.matching, progress);
-    times.search = watch.elapsed();
-    return decision;
+    return prepareAndSearch(state, input, progress, times, CellColours::Read);
 }
 
 void RenderProject(CoreState& state, const CreationInput& input, PictureTarget& mainPicture, Progress& progress,
                    CreationTimes& times, const FinalRenderTuning& tuning)
 {
-    SizeUpdate(*state.mproject, input.size);
-    PrepareAndSearch(state, input, progress, times).applyTo(state);
-    state.mproject->cfg.PreviewBMPsize = input.size.previewCanvas;
-    state.mproject->MainSize_Update();
-    times.render = RenderView(renderContextOf(state, input.screenScale), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale,
-                              progress, tuning);
+    renderProject(state, input, mainPicture, progress, times, tuning, CellColours::Read);
 }
 
 void AnswerStockShortfall(CoreState& state, bool fill, PictureTarget& mainPicture, Progress& progress,
@@ -236,9 +254,13 @@ CreationTimes CreateMosaic(CoreState& state, const CreationInput& input, Picture
     watch.start();
     CreationTimes times;
     state.mtilelib->enableAll();
-    if (state.mproject->SizeChanged) RunCellPreview(state, input, times);
+    CellColours colours = CellColours::Read;
+    if (state.mproject->SizeChanged) {
+        RunCellPreview(state, input, times);
+        colours = CellColours::AlreadyRead;
+    }
     const qint64 beforeSearch = watch.elapsed();
-    RenderProject(state, input, mainPicture, progress, times, tuning);
+    renderProject(state, input, mainPicture, progress, times, tuning, colours);
     times.draw = watch.elapsed() - beforeSearch;
     return times;
 }

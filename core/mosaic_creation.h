@@ -115,6 +115,7 @@ void AnswerStockShortfall(CoreState& state, bool fill, PictureTarget& mainPictur
 StockShortfall SearchMosaicAgain(CoreState& state, PictureTarget& mainPicture, Progress& progress,
                                  float screenScale = 1.0f, const FinalRenderTuning& tuning = {});
 // " Create Mosaic >>>": every library tile enabled, the layout repeated when the size changed,
-// then RenderProject. Throws CorvaneError when no main picture is loaded.
+// then RenderProject (which then does not read the cut and the colours the layout just read).
+// Throws CorvaneError when no main picture is loaded.
 CreationTimes CreateMosaic(CoreState& state, const CreationInput& input, PictureTarget& mainPicture,
                            Progress& progress, const FinalRenderTuning& tuning = {});

@@ -71,7 +71,7 @@ bool SavePicture(const QImage& image, const QString& path, Progress& progress, c
     }
     bool written = false;
     if (format == "png")
-        written = WritePng(toWrite, out.device(), progress, {encoding.pngLevel, encoding.workers});
+        written = WritePng(toWrite, out.device(), progress, {encoding.workers});
     else
         written = toWrite.save(&out.device(), format.constData(), format == "jpg" ? encoding.jpegQuality : -1);
     // A cancelled or failed picture leaves its partial file to the writer, which removes it.

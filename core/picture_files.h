@@ -19,7 +19,6 @@ QImage DecodePicture(const QByteArray& bytes, const QString& name);
 // compressing a PNG (-1 one per processor, 0 the caller's thread only).
 struct PictureEncoding {
     int jpegQuality = 92;
-    int pngLevel = 2;
     int workers = -1;
 };
 

@@ -1,6 +1,7 @@
 #include "core/png_writer.h"
 
 #include "base/ordered_pipeline.h"
+#include "core/run_deflate.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kWindow = 32768;                 // deflate's window: the dictionary a strip starts from
 constexpr int kStripBytes = 512 * 1024;        // filtered bytes per strip, about: work for one thread step
 constexpr unsigned char kFilterPaeth = 4;      // the row filter that suits photo detail best
 
@@ -101,9 +101,8 @@ struct Strip {
 
 class StripCompressor {
 public:
-    StripCompressor(const RowReader& rows, int height, int level)
-        : rows_(rows), height_(height), level_(level),
-          rowsPerStrip_(std::max(1, kStripBytes / (rows.rowBytes() + 1)))
+    StripCompressor(const RowReader& rows, int height)
+        : rows_(rows), height_(height), rowsPerStrip_(std::max(1, kStripBytes / (rows.rowBytes() + 1)))
     {
     }
     int count() const { return (height_ + rowsPerStrip_ - 1) / rowsPerStrip_; }
@@ -117,32 +116,15 @@ public:
         strip.length = data.size();
         strip.adler = adler32(1, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size()));
 
-        z_stream z{};
-        if (deflateInit2(&z, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
-        if (first > 0) {
-            // The end of the previous strip, as the decoder will have it in its window.
-            const int rowsBack = std::max(1, (kWindow + rows_.rowBytes()) / (rows_.rowBytes() + 1));
-            const QByteArray before = filteredRows(rows_, std::max(0, first - rowsBack), first);
-            const qsizetype take = std::min<qsizetype>(kWindow, before.size());
-            deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(before.constData() + before.size() - take), uInt(take));
-        }
-        strip.deflated.resize(qsizetype(deflateBound(&z, uLong(data.size()))) + 16);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-        z.avail_in = uInt(data.size());
-        z.next_out = reinterpret_cast<Bytef*>(strip.deflated.data());
-        z.avail_out = uInt(strip.deflated.size());
-        const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-        const bool done = last ? status == Z_STREAM_END : (status == Z_OK && z.avail_in == 0);
-        strip.deflated.resize(qsizetype(z.total_out));
-        deflateEnd(&z);
-        if (!done) throw std::bad_alloc();
+        std::vector<unsigned char> deflated;
+        DeflateRuns(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()), last, deflated);
+        strip.deflated = QByteArray(reinterpret_cast<const char*>(deflated.data()), qsizetype(deflated.size()));
         return strip;
     }
 
 private:
     const RowReader& rows_;
     const int height_;
-    const int level_;
     const int rowsPerStrip_;
 };
 
@@ -173,12 +155,11 @@ QByteArray header(const QImage& image, int channels)
     return h;
 }
 
-// zlib's two-byte stream header for a 32 KB window, with the level class it was made at.
-QByteArray zlibHeader(int level)
+// zlib's two-byte stream header: a 32 KB window, made at the fastest level class.
+QByteArray zlibHeader()
 {
-    const int levelClass = level <= 1 ? 0 : level <= 5 ? 1 : level == 6 ? 2 : 3;
     const int cmf = 0x78;
-    int flg = levelClass << 6;
+    int flg = 0;
     flg += 31 - (cmf * 256 + flg) % 31;
     QByteArray h;
     h.append(char(cmf)).append(char(flg));
@@ -195,8 +176,7 @@ bool WritePng(const QImage& source, QIODevice& out, Progress& progress, const Pn
     if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const RowReader rows(image);
-    const int level = std::clamp(encoding.level, 1, 9);
-    const StripCompressor strips(rows, image.height(), level);
+    const StripCompressor strips(rows, image.height());
     const int workers = encoding.workers >= 0 ? encoding.workers : int(std::max(1u, std::thread::hardware_concurrency()));
 
     static const char signature[] = "\x89PNG\r\n\x1a\n";
@@ -209,7 +189,7 @@ bool WritePng(const QImage& source, QIODevice& out, Progress& progress, const Pn
         const Strip strip = pipeline.take(i);
         adler = adler32_combine(adler, strip.adler, z_off_t(strip.length));
         const bool first = i == 0, last = i + 1 == strips.count();
-        if (!writeChunk(out, "IDAT", first ? zlibHeader(level) : QByteArray(), strip.deflated + (last ? bigEndian(quint32(adler)) : QByteArray())))
+        if (!writeChunk(out, "IDAT", first ? zlibHeader() : QByteArray(), strip.deflated + (last ? bigEndian(quint32(adler)) : QByteArray())))
             return false;
         progress.setValue(i + 1);
         progress.keepAlive();

@@ -1,7 +1,7 @@
 // Writing large pictures as PNG on all cores. The rows are cut into strips that are filtered and
-// compressed independently (each strip ends on a byte boundary with a sync flush and starts with
-// the previous strip's last 32 KB as its dictionary), then written in order as one zlib stream, so
-// the file is an ordinary PNG that every reader opens.
+// compressed independently (each strip ends on a byte boundary with a sync flush and refers to
+// nothing before it), then written in order as one zlib stream, so the file is an ordinary PNG
+// that every reader opens.
 #pragma once
 
 #include "base/progress.h"
@@ -11,9 +11,6 @@
 class QIODevice;
 
 struct PngEncoding {
-    // zlib level 1..9. A mosaic is mostly photo detail, where the levels above 2 shrink the file by a
-    // few percent for several times the time.
-    int level = 2;
     int workers = -1;  // threads compressing strips; -1 one per processor, 0 the caller's thread only
 };
 

@@ -61,10 +61,10 @@ TEST(WritePng, ReadsBackPixelForPixel)
     };
     const Case cases[] = {
         {"opaque ARGB32, one strip", 37, 11, QImage::Format_ARGB32, false, {}, false},
-        {"opaque ARGB32, many strips on 3 threads", 1500, 300, QImage::Format_ARGB32, false, {2, 3}, false},
-        {"RGB32, many strips on the caller's thread", 1500, 120, QImage::Format_RGB32, false, {6, 0}, false},
-        {"translucent, straight", 900, 260, QImage::Format_ARGB32, true, {1, 2}, true},
-        {"translucent, premultiplied", 1400, 200, QImage::Format_ARGB32_Premultiplied, true, {9, 2}, true},
+        {"opaque ARGB32, many strips on 3 threads", 1500, 300, QImage::Format_ARGB32, false, {3}, false},
+        {"RGB32, many strips on the caller's thread", 1500, 120, QImage::Format_RGB32, false, {0}, false},
+        {"translucent, straight", 900, 260, QImage::Format_ARGB32, true, {2}, true},
+        {"translucent, premultiplied", 1400, 200, QImage::Format_ARGB32_Premultiplied, true, {2}, true},
         {"RGB888 converted first", 333, 77, QImage::Format_RGB888, false, {}, false},
         {"one pixel", 1, 1, QImage::Format_ARGB32, true, {}, true},
     };
