@@ -1,16 +1,20 @@
 // The memory of a session as the desktop program holds it, read from /proc/self/status: the
 // supplied content unpacked, the default library and pattern chosen, a picture loaded and the
 // default mosaic (60 x 60 caps, 4000-pixel canvas) created and shown; then ten creations in a
-// row, as a user trying settings makes them; then one creation on the 8000-pixel canvas. The
-// picture is decoded for each creation and dropped after it, as the wizard does.
+// row, as a user trying settings makes them; the mosaic saved as a project and opened again; then
+// one creation on the 8000-pixel canvas. The picture is decoded for each creation and dropped after
+// it, as the wizard does.
 // Prints one line per step and as its last lines:
 //   memory: at rest with a 60 x 60 mosaic <MiB> MiB (VmRSS)
 //   memory: ten creations in a row <MiB> -> <MiB> MiB (<+x> %)
+//   memory: saved and opened again <MiB> MiB (VmRSS)
 //   memory: 8000px creation peak <MiB> MiB (VmHWM)
 #include "content/first_run.h"
 #include "core/core_state.h"
 #include "core/mosaic_creation.h"
 #include "core/picture_files.h"
+#include "core/project_files.h"
+#include "core/project_folder.h"
 #include "core/render_view.h"
 #include "imaging/bitmap_ops.h"
 #include "imaging/crop_frame.h"
@@ -93,6 +97,11 @@ int main(int argc, char** argv)
         step(qPrintable(QStringLiteral("creation %1").arg(i)));
     }
     const double afterTen = statusMiB("VmRSS");
+    const QString projectFolder = joinPath(user.path(), QStringLiteral("Projects/Memory"));
+    SaveProjectTo(st, projectFolder, mainPicture.bitmap());
+    LoadProjectFolder(st, joinPath(projectFolder, kProjectFileName));
+    const double opened = statusMiB("VmRSS");
+    step("saved and opened again");
     create(8000);
     step("8000px creation");
     const double peak = statusMiB("VmHWM");
@@ -100,6 +109,7 @@ int main(int argc, char** argv)
     std::printf("memory: at rest with a 60 x 60 mosaic %.0f MiB (VmRSS)\n", atRest);
     std::printf("memory: ten creations in a row %.0f -> %.0f MiB (%+.1f %%)\n", atRest, afterTen,
                 (afterTen / atRest - 1) * 100);
+    std::printf("memory: saved and opened again %.0f MiB (VmRSS)\n", opened);
     std::printf("memory: 8000px creation peak %.0f MiB (VmHWM)\n", peak);
     return 0;
 }
