@@ -4,10 +4,12 @@
 #include "core/core_state.h"
 #include "base/atomic_file.h"
 #include "base/errors.h"
+#include "base/memory_pages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QResource>
 
 namespace {
 
@@ -28,8 +30,15 @@ void writeResource(const ResourceReader& resources, const QString& name, const Q
 
 QByteArray ReadEmbeddedResource(const QString& name)
 {
-    QFile f(QStringLiteral(":/") + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const QString path = QStringLiteral(":/") + name;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = f.readAll();
+    // Embedded content lies in the program's read-only data. The library archive alone is about
+    // 20 MB, read once at every start: its pages would otherwise stay with the process all session.
+    const QResource stored(path);
+    if (stored.isValid() && stored.data()) GiveBackReadOnlyPages(stored.data(), std::size_t(stored.size()));
+    return bytes;
 }
 
 FirstRunResult InstallFirstRunContent(const CorePaths& paths, const ResourceReader& resources,

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -85,10 +84,7 @@ std::vector<const TCell*> cellsReaching(const TMosaicProject& project, const QRe
 bool paintsTile(const RenderContext& ctx, const TCell& cell)
 {
     const TMosaicProject& project = ctx.project;
-    // The grid's cells are one array; addon cells live elsewhere (std::less orders any pointers).
-    const std::less<const TCell*> before;
-    const bool gridCell = !before(&cell, &project.Cells[0][0]) &&
-                          !before(&project.Cells[kGridCapacity - 1][kGridCapacity - 1], &cell);
+    const bool gridCell = project.Cells.placeOf(cell) >= 0;
     const bool ofLayout = project.cfg.ProjectPatternType == kLayoutGrid ? gridCell
                           : project.cfg.ProjectPatternType == kLayoutCircles ? !gridCell
                                                                               : false;

@@ -8,7 +8,6 @@ TMosaicProject::TMosaicProject()
 {
     std::memset(&cfg, 0, sizeof cfg);
     std::memset(&patterncfg, 0, sizeof patterncfg);
-    std::memset(static_cast<void*>(Cells.data()), 0, sizeof Cells);
     std::memset(&SizeUnitStr, 0, sizeof SizeUnitStr);
     std::memset(static_cast<void*>(&blankAddon_), 0, sizeof blankAddon_);
     blankAddon_.TileID = -1;
@@ -19,8 +18,9 @@ TMosaicProject::TMosaicProject()
 
 void TMosaicProject::clear()
 {
-    for (auto& row : Cells)
-        for (auto& cell : row) cell.TileID = -1;
+    // Cells never reached hold no tile already.
+    for (int r = 0; r < kGridCapacity; ++r)
+        for (TCell& cell : Cells[r].first(Cells.reached(r))) cell.TileID = -1;
     cfg.searchDone = false;
 }
 

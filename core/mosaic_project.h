@@ -1,6 +1,7 @@
 // The one mosaic project: configuration, pattern, the cell grid and the circle (addon) cells.
 #pragma once
 
+#include "core/cell_grid.h"
 #include "core/project_types.h"
 #include "base/random.h"
 
@@ -10,13 +11,13 @@
 
 class QImage;
 
-inline constexpr int kGridCapacity = 101;        // the grid array is 101 x 101
 inline constexpr int kMaxGridColumns = 101;
 inline constexpr int kMaxGridRows = 100;         // files carry the row after the last
 inline constexpr int kAddonCapacity = 100001;
 inline constexpr int kCircleLayoutLimit = 5000;  // the circle layout stops once more cells exist
 
-// Holds about 27 MiB of grid cells: create it on the heap (std::make_unique<TMosaicProject>()).
+// Create it on the heap (std::make_unique<TMosaicProject>()): it is large, though its grid and
+// addon cells take memory only as far as they are used.
 class TMosaicProject {
 public:
     TMosaicProject();                     // every field 0, the default pattern, then clear()
@@ -72,7 +73,7 @@ public:
 
     TprojectCFG cfg;
     TpatternCfg patterncfg;
-    std::array<std::array<TCell, kGridCapacity>, kGridCapacity> Cells;  // [row][column]
+    CellGrid Cells;                  // [row][column]
     std::vector<TCell> AddonTiles;   // allocated entries; see addon()
     bool SizeChanged = false;
     bool Rendered = false;
@@ -83,13 +84,12 @@ private:
 };
 
 // The place of a cell in forEachCell's order: row x Hcc + column for a grid cell, Vcc x Hcc +
-// CellAID for an addon cell. Grid cells live in the project's array, addon cells elsewhere: the
+// CellAID for an addon cell. Grid cells live in the project's grid, addon cells elsewhere: the
 // address tells which. `cell` must be one of the project's cells.
 inline int CellOrderIndex(const TMosaicProject& project, const TCell& cell)
 {
-    const ptrdiff_t offset = &cell - &project.Cells[0][0];
-    if (offset >= 0 && offset < ptrdiff_t(kGridCapacity) * kGridCapacity)
-        return int(offset / kGridCapacity) * project.cfg.Hcc + int(offset % kGridCapacity);
+    const std::ptrdiff_t offset = project.Cells.placeOf(cell);
+    if (offset >= 0) return int(offset / kGridCapacity) * project.cfg.Hcc + int(offset % kGridCapacity);
     return project.cfg.Vcc * project.cfg.Hcc + cell.CellAID;
 }
 

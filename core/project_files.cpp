@@ -65,7 +65,7 @@ void readBytes(QFile& file, void* into, qint64 size)
 }
 
 // The records and the grid block, common to both formats. The grid rows are written straight
-// from the array: one row's Hcc cells lie together in memory.
+// from the grid: one row's Hcc cells lie together in memory.
 void writeHeaderAndGrid(AtomicFileWriter& file, const TMosaicProject& project, const TRenderOption& options)
 {
     const TprojectCFG& cfg = project.cfg;
@@ -74,7 +74,7 @@ void writeHeaderAndGrid(AtomicFileWriter& file, const TMosaicProject& project, c
     writeBytes(file, &project.patterncfg, sizeof project.patterncfg);
     writeBytes(file, &options, sizeof options);
     if (cfg.Hcc > 0)
-        for (int r = 0; r <= cfg.Vcc; ++r) writeBytes(file, project.Cells[r].data(), cfg.Hcc * kCellSize);
+        for (int r = 0; r <= cfg.Vcc; ++r) writeBytes(file, project.Cells[r].first(cfg.Hcc).data(), cfg.Hcc * kCellSize);
 }
 
 // Addon entries 0..count-1: those allocated as they lie, the rest as blank cells, in chunks.
@@ -176,7 +176,7 @@ void commitLoaded(LoadedProject& loaded, TMosaicProject& project, TRenderOption&
     const int hcc = project.cfg.Hcc;
     if (hcc > 0)
         for (int r = 0; r <= project.cfg.Vcc; ++r)
-            std::memcpy(static_cast<void*>(project.Cells[r].data()), &loaded.grid[static_cast<size_t>(r) * hcc],
+            std::memcpy(static_cast<void*>(project.Cells[r].first(hcc).data()), &loaded.grid[static_cast<size_t>(r) * hcc],
                         static_cast<size_t>(hcc * kCellSize));
     // A project file replaces only the entries it carries; leftovers beyond them stay, as the grid's do.
     if (replaceAllAddons || project.AddonTiles.size() <= loaded.addons.size())

@@ -3,6 +3,7 @@
 #include "base/atomic_file.h"
 #include "base/errors.h"
 #include "base/folder_paths.h"
+#include "base/memory_pages.h"
 #include "core/picture_files.h"
 #include "core/project_files.h"
 #include "patterns/cell_shapes.h"
@@ -132,8 +133,11 @@ void LoadProjectFolder(CoreState& state, const QString& projectFile)
 
     // Read and check the library and the picture first; the project file is read last, and its
     // reader changes nothing unless the whole file is sound.
+    // The library is read aside; a file without the enable block keeps the current flags. Both
+    // copies leave the pages of unused tile slots untouched, so they take no memory.
     auto lib = std::make_unique<TTilelib>();
-    static_cast<TTilelibData&>(*lib) = static_cast<const TTilelibData&>(*state.mtilelib);
+    CopyKeepingZeroPages(static_cast<TTilelibData*>(lib.get()), static_cast<const TTilelibData*>(state.mtilelib.get()),
+                         sizeof(TTilelibData));
     lib->LoadTilelib(TileLibFileName(folder));
 
     const QString mainImagePath = joinPath(folder, kMainImageFileName);
@@ -143,7 +147,8 @@ void LoadProjectFolder(CoreState& state, const QString& projectFile)
     const MatchSettings matching = LoadMatchSettings(folder);
 
     LoadProject(projectFile, *state.mproject, state.RenderOption, lib->Count);
-    static_cast<TTilelibData&>(*state.mtilelib) = static_cast<const TTilelibData&>(*lib);
+    CopyKeepingZeroPages(static_cast<TTilelibData*>(state.mtilelib.get()), static_cast<const TTilelibData*>(lib.get()),
+                         sizeof(TTilelibData));
     state.stockLimits = std::move(stockLimits);
     if (state.stockLimits.active)
         state.stockLimits.rest = RestAnswerOfMosaic(*state.mproject, *state.mtilelib, state.stockLimits.stock);

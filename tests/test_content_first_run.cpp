@@ -106,3 +106,15 @@ TEST(FirstRun, AProgramWithoutItsContentSaysSo)
         EXPECT_TRUE(e.message().contains("Resource_2")) << e.what();
     }
 }
+
+// The program gives back the memory of embedded content once it has been read: it must still
+// read the same bytes every time, from its first to its last.
+TEST(FirstRun, EmbeddedContentReadsTheSameAfterItsMemoryWasGivenBack)
+{
+    for (const char* name : {"Resource_1", "Resource_2", "pngimage_1"}) {
+        const QByteArray first = ReadEmbeddedResource(QString::fromLatin1(name));
+        ASSERT_GT(first.size(), 0) << name;
+        const QByteArray again = ReadEmbeddedResource(QString::fromLatin1(name));
+        EXPECT_TRUE(again == first) << name;
+    }
+}

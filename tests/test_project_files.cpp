@@ -93,8 +93,8 @@ std::unique_ptr<TMosaicProject> gridProject(int rows, int cols, const QString& f
     makeSound(p->cfg, gen);
     scramble(p->patterncfg, gen);
     makeSound(p->patterncfg, gen);
-    for (auto& row : p->Cells)
-        for (TCell& cell : row) {
+    for (int r = 0; r < kGridCapacity; ++r)
+        for (TCell& cell : p->Cells[r]) {
             scramble(cell, gen);
             makeSound(cell, gen);
         }
@@ -147,7 +147,10 @@ QByteArray digest(const TMosaicProject& p, const TRenderOption& o)
     QCryptographicHash h(QCryptographicHash::Sha1);
     h.addData(QByteArrayView(reinterpret_cast<const char*>(&p.cfg), sizeof p.cfg));
     h.addData(QByteArrayView(reinterpret_cast<const char*>(&p.patterncfg), sizeof p.patterncfg));
-    h.addData(QByteArrayView(reinterpret_cast<const char*>(p.Cells.data()), sizeof p.Cells));
+    for (int r = 0; r < kGridCapacity; ++r) {
+        const std::span<const TCell> row = p.Cells[r].first(kGridCapacity);
+        h.addData(QByteArrayView(reinterpret_cast<const char*>(row.data()), static_cast<qsizetype>(row.size_bytes())));
+    }
     h.addData(QByteArrayView(reinterpret_cast<const char*>(p.AddonTiles.data()),
                              static_cast<qsizetype>(p.AddonTiles.size() * sizeof(TCell))));
     h.addData(QByteArrayView(reinterpret_cast<const char*>(&o), sizeof o));

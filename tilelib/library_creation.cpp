@@ -3,6 +3,7 @@
 #include "base/paths.h"
 #include "base/atomic_file.h"
 #include "base/errors.h"
+#include "base/memory_pages.h"
 
 #include <QDir>
 #include <QFont>
@@ -69,5 +70,5 @@ void CreateNewLibrary(TTilelib& lib, const QString& folder, const QString& name,
     AtomicFileWriter out(preview);
     out.writePicture(EmptyLibraryPreview(), "JPEG", 90);
     out.commit();
-    static_cast<TTilelibData&>(lib) = static_cast<const TTilelibData&>(*fresh);
+    CopyKeepingZeroPages(static_cast<TTilelibData*>(&lib), static_cast<const TTilelibData*>(fresh.get()), sizeof(TTilelibData));
 }

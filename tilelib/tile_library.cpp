@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "base/folder_paths.h"
 #include "base/paths.h"
+#include "base/memory_pages.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,28 +20,6 @@
 #include <new>
 
 namespace {
-
-// The size of the system's memory pages, in which an untouched calloc block takes no memory.
-constexpr std::size_t kPage = 4096;
-
-bool allZero(const char* bytes, std::size_t n)
-{
-    return std::all_of(bytes, bytes + n, [](char b) { return b == 0; });
-}
-
-// memcpy for a library's block: pages that are zeros in both blocks are left untouched, so a
-// library whose unused tile slots hold zeros (as every file written here does) takes memory only
-// for the tiles it holds.
-void copyKeepingZeroPages(char* to, const char* from, std::size_t n)
-{
-    std::size_t at = std::min(n, (kPage - reinterpret_cast<std::uintptr_t>(to) % kPage) % kPage);
-    std::memcpy(to, from, at);
-    for (; at < n; at += kPage) {
-        const std::size_t len = std::min(kPage, n - at);
-        if (allZero(from + at, len) && allZero(to + at, len)) continue;
-        std::memcpy(to + at, from + at, len);
-    }
-}
 
 const QString kLibFileName = QStringLiteral("imagelib.dat");
 const QString kPreviewFileName = QStringLiteral("preview.jpg");
@@ -186,8 +165,7 @@ void TTilelib::LoadTilelib(const QString& filename)
                                      .arg(sizeof cfg.Rootpath.chars));
 
     // The short form has no enable block: the flags keep what they were.
-    copyKeepingZeroPages(reinterpret_cast<char*>(static_cast<TTilelibData*>(this)),
-                         reinterpret_cast<const char*>(loaded.get()), static_cast<size_t>(kTileLibFileSizeNoEnable));
+    CopyKeepingZeroPages(static_cast<TTilelibData*>(this), loaded.get(), static_cast<size_t>(kTileLibFileSizeNoEnable));
     if (size == kTileLibFileSize) std::memcpy(ItemEnable, loaded->ItemEnable, sizeof ItemEnable);
     cfg.Rootpath.assign(folder);
 }
