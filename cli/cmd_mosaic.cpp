@@ -9,6 +9,8 @@
 #include "core/picture_files.h"
 #include "core/project_folder.h"
 #include "core/render_view.h"
+#include "core/tile_base_cache.h"
+#include "core/tile_prefetch.h"
 #include "imaging/bitmap_ops.h"
 #include "patterns/pattern.h"
 
@@ -225,15 +227,26 @@ int runMosaic(CliContext& ctx, const QStringList& args)
     // The picture decodes on its own thread while the library and pattern load.
     std::future<QImage> picture = std::async(std::launch::async, pictureReader(ctx, a, pictureSource));
     ctx.result[QStringLiteral("picture")] = pictureSource;
+    // One thread draws and writes on the caller's thread alone; more add that many helpers.
+    const int threads = a.intValue("--threads", 0, 0, 64);
     std::exception_ptr libraryError;
+    std::optional<TilePrefetch> prefetch;
     try {
         chooseLibraryAndPattern(ctx, a, in);
+        SizeUpdate(*st.mproject, in.size);
+        // The tile photos the drawing will want, decoded on the processor that the picture's
+        // decoding, its cut and the search leave idle, into a photo cache for this drawing.
+        if (threads != 1) {
+            st.tileBases = std::make_unique<TileBaseCache>();
+            prefetch.emplace(*st.mtilelib, *st.tileBases,
+                             PlannedTileSize(st.mproject->cfg, in.size.previewCanvas, in.screenScale), in.options.GrayTiles);
+        }
     } catch (...) {
         libraryError = std::current_exception();
     }
     st.mi_org = picture.get();  // a picture that cannot be read is reported first, as it always was
     if (libraryError) std::rethrow_exception(libraryError);
-    SizeUpdate(*st.mproject, in.size);
+    in.prefetch = prefetch ? &*prefetch : nullptr;
 
     // The frame as the wizard places it: the automatic frame on the picture fitted to its crop view.
     if (const auto crop = a.numberList("--crop", 4)) {
@@ -250,8 +263,6 @@ int runMosaic(CliContext& ctx, const QStringList& args)
 
     ctx.progress.stage(QStringLiteral("Making the mosaic"));
     ImagePictureTarget mainPicture;
-    // One thread draws and writes on the caller's thread alone; more add that many helpers.
-    const int threads = a.intValue("--threads", 0, 0, 64);
     FinalRenderTuning tuning;
     PictureEncoding encoding;
     if (threads > 0) tuning.workers = encoding.workers = threads == 1 ? 0 : threads;
@@ -300,6 +311,7 @@ int runMosaic(CliContext& ctx, const QStringList& args)
     ctx.result[QStringLiteral("cells")] = cells;
     ctx.result[QStringLiteral("filledCells")] = filled;
     ctx.result[QStringLiteral("tilesUsed")] = used.size();
+    if (prefetch) ctx.result[QStringLiteral("tilePhotosDecodedAhead")] = prefetch->decoded();
     ctx.result[QStringLiteral("pictureWidth")] = mainPicture.bitmap().width();
     ctx.result[QStringLiteral("pictureHeight")] = mainPicture.bitmap().height();
 

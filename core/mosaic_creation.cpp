@@ -6,6 +6,7 @@
 #include "imaging/crop_frame.h"
 #include "core/render_view.h"
 #include "core/search.h"
+#include "core/tile_prefetch.h"
 #include "patterns/cell_shapes.h"
 
 #include <QElapsedTimer>
@@ -180,6 +181,7 @@ void renderProject(CoreState& state, const CreationInput& input, PictureTarget& 
     prepareAndSearch(state, input, progress, times, colours).applyTo(state);
     state.mproject->cfg.PreviewBMPsize = input.size.previewCanvas;
     state.mproject->MainSize_Update();
+    if (input.prefetch) input.prefetch->stop();
     times.render = RenderView(renderContextOf(state, input.screenScale), kDrawTilePhotos, mainPicture, state.mproject->cfg.PreviewScale,
                               progress, tuning);
 }

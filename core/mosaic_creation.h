@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class PictureTarget;
+class TilePrefetch;
 
 // The size and layout controls of the wizard as plain values. Spin boxes hold Singles, so these do.
 struct SizeSettings {
@@ -53,6 +54,9 @@ struct CreationInput {
     bool useStock = false;
     bool fillRestFromUncounted = false;
     MatchSettings matching;       // "Match caps by" and "Dither to"
+    // Tile photos being decoded ahead for this creation (the command line's): stopped before the
+    // photo mosaic is drawn, which then takes what was decoded from the photo cache.
+    TilePrefetch* prefetch = nullptr;
 };
 
 // What PrepareAndSearch decided beyond the cells: the options the search ran with, whether the

@@ -79,15 +79,18 @@ QByteArray filteredRows(const RowReader& rows, int first, int end)
     for (int y = first; y < end; ++y) {
         rows.read(y, current.data());
         *o++ = kFilterPaeth;
-        for (int i = 0; i < n; ++i) {
-            const int a = i >= bpp ? current[size_t(i - bpp)] : 0;
-            const int b = above[size_t(i)];
-            const int c = i >= bpp ? above[size_t(i - bpp)] : 0;
-            const int p = a + b - c;
-            const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        // The first pixel has nothing to its left: its predictor is the byte above.
+        for (int i = 0; i < std::min(bpp, n); ++i) *o++ = uchar(current[size_t(i)] - above[size_t(i)]);
+        // The rest without a test per byte, which lets the compiler work on many bytes at once.
+        const unsigned char* cur = current.data();
+        const unsigned char* up = above.data();
+        for (int i = bpp; i < n; ++i) {
+            const int a = cur[i - bpp], b = up[i], c = up[i - bpp];
+            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
             const int predictor = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
-            *o++ = uchar(current[size_t(i)] - predictor);
+            o[i - bpp] = uchar(cur[i] - predictor);
         }
+        o += std::max(0, n - bpp);
         above.swap(current);
     }
     return out;

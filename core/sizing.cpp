@@ -1,5 +1,6 @@
 // Size of the mosaic in real units, its cell count, and the pixel sizes and scales derived from them.
 #include "core/mosaic_project.h"
+#include "core/main_size.h"
 
 #include <algorithm>
 #include <climits>
@@ -101,7 +102,7 @@ int TMosaicProject::GetProjectCellCount() const
     }
 }
 
-void TMosaicProject::MainSize_Update()
+void UpdateMainSizes(TprojectCFG& cfg)
 {
     if (cfg.CanvasUnit == kUnitInch || cfg.CanvasUnit == kUnitMm || cfg.CanvasUnit == kUnitPixel) {
         const int32_t unit = cfg.CanvasUnit;
@@ -130,3 +131,5 @@ void TMosaicProject::MainSize_Update()
     fitIntoBox(w, h, static_cast<float>(cfg.CellPlanBMPsizeWD), static_cast<float>(cfg.CellPlanBMPsizeHT), planW, planH);
     cfg.CellPlanScale = planW / cfg.FullWidthF;
 }
+
+void TMosaicProject::MainSize_Update() { UpdateMainSizes(cfg); }
