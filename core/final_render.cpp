@@ -1,6 +1,7 @@
 #include "core/final_render.h"
 
 #include "core/band_painter.h"
+#include "base/parallel_for.h"
 #include "base/errors.h"
 #include "core/cell_drawing.h"
 #include "base/ordered_pipeline.h"
@@ -404,7 +405,7 @@ private:
 int workerCount(const FinalRenderTuning& tuning)
 {
     if (tuning.workers >= 0) return tuning.workers;
-    return std::max(1, int(std::thread::hardware_concurrency()));
+    return ProcessorCount();
 }
 
 }  // namespace
@@ -489,7 +490,7 @@ FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, do
         std::unique_ptr<BandPainter> bands;
         if (workers > 0 && BandPainter::fits(canvas))
             bands = std::make_unique<BandPainter>(*static_cast<QImage*>(canvas.device()), canvas.deviceTransform(),
-                                                  std::max(1, int(std::thread::hardware_concurrency())), 4);
+                                                  ProcessorCount(), 4);
         size_t next = 0;
         for (int t = 0; t < job.tileCount(); ++t) {
             progress.setValue(t * 100 / job.tileCount());

@@ -1,6 +1,7 @@
 #include "core/png_writer.h"
 
 #include "base/ordered_pipeline.h"
+#include "base/parallel_for.h"
 #include "core/run_deflate.h"
 
 #include <QIODevice>
@@ -180,7 +181,7 @@ bool WritePng(const QImage& source, QIODevice& out, Progress& progress, const Pn
         image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const RowReader rows(image);
     const StripCompressor strips(rows, image.height());
-    const int workers = encoding.workers >= 0 ? encoding.workers : int(std::max(1u, std::thread::hardware_concurrency()));
+    const int workers = encoding.workers >= 0 ? encoding.workers : ProcessorCount();
 
     static const char signature[] = "\x89PNG\r\n\x1a\n";
     if (out.write(signature, 8) != 8 || !writeChunk(out, "IHDR", header(image, rows.channels()))) return false;

@@ -1,6 +1,7 @@
 #include "tilelib/library_editing.h"
 
 #include "base/ordered_pipeline.h"
+#include "base/parallel_for.h"
 #include "base/progress.h"
 #include "imaging/bitmap_ops.h"
 
@@ -31,7 +32,7 @@ TilePhotoReport AddTilePhotos(TTilelib& lib, const QStringList& photos, Progress
     }
     // Reading, scaling, encoding and the signatures of the next photos run on other threads while
     // this one writes files and adds tiles in the given order.
-    if (workers < 0) workers = std::max(1, int(std::thread::hardware_concurrency()));
+    if (workers < 0) workers = ProcessorCount();
     OrderedPipeline<std::optional<NewTilePhoto>> prepared(
         total, workers, 2 * workers + 1, [&](int i) -> std::optional<NewTilePhoto> {
             if (!wanted[size_t(i)]) return std::nullopt;
