@@ -18,7 +18,6 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
-#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif

@@ -136,8 +136,7 @@ void LoadProjectFolder(CoreState& state, const QString& projectFile)
     // The library is read aside; a file without the enable block keeps the current flags. Both
     // copies leave the pages of unused tile slots untouched, so they take no memory.
     auto lib = std::make_unique<TTilelib>();
-    CopyKeepingZeroPages(static_cast<TTilelibData*>(lib.get()), static_cast<const TTilelibData*>(state.mtilelib.get()),
-                         sizeof(TTilelibData));
+    CopyRecordKeepingZeroPages<TTilelibData>(*lib, *state.mtilelib);
     lib->LoadTilelib(TileLibFileName(folder));
 
     const QString mainImagePath = joinPath(folder, kMainImageFileName);
@@ -147,8 +146,7 @@ void LoadProjectFolder(CoreState& state, const QString& projectFile)
     const MatchSettings matching = LoadMatchSettings(folder);
 
     LoadProject(projectFile, *state.mproject, state.RenderOption, lib->Count);
-    CopyKeepingZeroPages(static_cast<TTilelibData*>(state.mtilelib.get()), static_cast<const TTilelibData*>(lib.get()),
-                         sizeof(TTilelibData));
+    CopyRecordKeepingZeroPages<TTilelibData>(*state.mtilelib, *lib);
     state.stockLimits = std::move(stockLimits);
     if (state.stockLimits.active)
         state.stockLimits.rest = RestAnswerOfMosaic(*state.mproject, *state.mtilelib, state.stockLimits.stock);

@@ -70,5 +70,5 @@ void CreateNewLibrary(TTilelib& lib, const QString& folder, const QString& name,
     AtomicFileWriter out(preview);
     out.writePicture(EmptyLibraryPreview(), "JPEG", 90);
     out.commit();
-    CopyKeepingZeroPages(static_cast<TTilelibData*>(&lib), static_cast<const TTilelibData*>(fresh.get()), sizeof(TTilelibData));
+    CopyRecordKeepingZeroPages<TTilelibData>(lib, *fresh);
 }

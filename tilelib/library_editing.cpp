@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <thread>
 #include <vector>
 
 TilePhotoReport AddTilePhotos(TTilelib& lib, const QStringList& photos, Progress& progress, int workers)
