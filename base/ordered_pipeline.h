@@ -3,12 +3,13 @@
 // producers run ahead by at most `lookahead` items, which bounds the memory of waiting results.
 #pragma once
 
+#include "base/painting_thread.h"
+
 #include <condition_variable>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 template <typename Result>
@@ -32,7 +33,7 @@ public:
             stopping_ = true;
         }
         changed_.notify_all();
-        for (auto& t : threads_) t.join();
+        for (PaintingThread& t : threads_) t.join();
     }
 
     OrderedPipeline(const OrderedPipeline&) = delete;
@@ -95,5 +96,5 @@ private:
     bool stopping_ = false;
     std::vector<std::optional<Result>> results_;
     std::vector<std::exception_ptr> errors_;
-    std::vector<std::thread> threads_;
+    std::vector<PaintingThread> threads_;
 };

@@ -2,6 +2,8 @@
 // their own results (cell colours, picture rows): the result is the same on any number of threads.
 #pragma once
 
+#include "base/painting_thread.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -40,9 +42,9 @@ void ParallelFor(int count, int threads, const Work& work)
             }
         }
     };
-    std::vector<std::thread> helpers;
+    std::vector<PaintingThread> helpers;
     for (int t = 1; t < threads; ++t) helpers.emplace_back(run);
     run();
-    for (auto& h : helpers) h.join();
+    for (PaintingThread& h : helpers) h.join();
     if (error) std::rethrow_exception(error);
 }

@@ -44,7 +44,7 @@ BandPainter::~BandPainter()
         closing_ = true;
     }
     changed_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    for (PaintingThread& t : threads_) t.join();
 }
 
 size_t BandPainter::slowest() const

@@ -4,6 +4,8 @@
 // the same order as when one painter draws them all, so the picture comes out the same.
 #pragma once
 
+#include "base/painting_thread.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QTransform>
@@ -12,7 +14,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class QPainter;
@@ -65,5 +66,5 @@ private:
     bool closing_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::thread> threads_;
+    std::vector<PaintingThread> threads_;
 };

@@ -1,5 +1,6 @@
 #include "core/cell_repaint.h"
 
+#include "base/painting_thread.h"
 #include "core/cell_drawing.h"
 #include "core/final_render.h"
 #include "core/tile_base_cache.h"
@@ -123,19 +124,22 @@ void paintTiles(const RenderContext& ctx, QPainter& canvas, double scale, const 
     std::map<int, TileBase> bases;  // each photo read once
     canvas.save();
     canvas.setOpacity(1.0);
-    for (const TileOp& op : tileOpsInRenderOrder(ctx, tiled, masks)) {
-        const TCell& cell = *op.cell;
-        auto found = bases.find(cell.TileID);
-        if (found == bases.end())
-            found = bases.emplace(cell.TileID, tileBaseOf(ctx, cell.TileID, size, reducedDecode)).first;
-        if (found->second.image.isNull()) continue;
-        const QImage tile = prepareCellTile(found->second.image, found->second.opaque,
-                                            ctx.tilelib.items[cell.TileID].ICinfo[0], cell, ctx.RenderOption,
-                                            ctx.mi_crop, ctx.mi_cropScale, *op.mask);
-        drawBandBitmap(canvas,
-                       placedTile(tile, cell, ctx.project.cfg.CellWdf, scale, op.turned, canvas.transform(),
-                                  canvas.deviceTransform()));
-    }
+    // Prepared and drawn as the full render does, where Qt paints inline, for the same pixels.
+    RunPainting([&] {
+        for (const TileOp& op : tileOpsInRenderOrder(ctx, tiled, masks)) {
+            const TCell& cell = *op.cell;
+            auto found = bases.find(cell.TileID);
+            if (found == bases.end())
+                found = bases.emplace(cell.TileID, tileBaseOf(ctx, cell.TileID, size, reducedDecode)).first;
+            if (found->second.image.isNull()) continue;
+            const QImage tile = prepareCellTile(found->second.image, found->second.opaque,
+                                                ctx.tilelib.items[cell.TileID].ICinfo[0], cell, ctx.RenderOption,
+                                                ctx.mi_crop, ctx.mi_cropScale, *op.mask);
+            drawBandBitmap(canvas,
+                           placedTile(tile, cell, ctx.project.cfg.CellWdf, scale, op.turned, canvas.transform(),
+                                      canvas.deviceTransform()));
+        }
+    });
     canvas.restore();
 }
 

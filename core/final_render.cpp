@@ -1,6 +1,7 @@
 #include "core/final_render.h"
 
 #include "core/band_painter.h"
+#include "base/painting_thread.h"
 #include "base/parallel_for.h"
 #include "base/errors.h"
 #include "core/cell_drawing.h"
@@ -483,8 +484,9 @@ FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, do
     canvas.setOpacity(1.0);
     progress.setRange(100);
     {
-        OrderedPipeline<std::vector<PreparedTile>> pipeline(int(batches.size()), workers, lookahead,
-                                                            [&job](int b) { return job.prepareBatch(b); });
+        // Prepared where Qt paints inline, also when the consumer prepares them itself (no workers).
+        OrderedPipeline<std::vector<PreparedTile>> pipeline(
+            int(batches.size()), workers, lookahead, [&job](int b) { return RunPainting([&] { return job.prepareBatch(b); }); });
         // With helpers preparing, the painting is shared out too: one band of the canvas per processor.
         std::unique_ptr<BandPainter> bands;
         if (workers > 0 && BandPainter::fits(canvas))
@@ -505,7 +507,9 @@ FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, do
                     bands->add(std::make_shared<const std::vector<PreparedTile>>(std::move(prepared)));
                     continue;
                 }
-                for (const PreparedTile& tile : prepared) drawBandBitmap(canvas, tile);
+                RunPainting([&] {
+                    for (const PreparedTile& tile : prepared) drawBandBitmap(canvas, tile);
+                });
             }
         }
         if (bands) bands->finish();
