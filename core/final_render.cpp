@@ -18,7 +18,9 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <map>
 #include <mutex>
+#include <tuple>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -180,13 +182,24 @@ struct Batch {
 
 using PreparedTile = BandBitmap;
 
-// One tile's base bitmap, decoded by the first batch that needs it and freed after its last.
+// Bytes of prepared bitmaps kept at most for the later paintings of the same cell (below).
+constexpr qsizetype kKeptForTwinsBytes = qsizetype(64) << 20;
+
+// A prepared bitmap kept for the ops that paint it again, in later batches.
+struct KeptBitmap {
+    PreparedTile tile;
+    int usesLeft;
+};
+
+// One tile's base bitmap, decoded by the first batch that needs it and freed after its last; and
+// the bitmaps of its cells kept for their later paintings, freed at the last or with the base.
 struct TileSlot {
     std::mutex mutex;
     bool loaded = false;
     QImage base;
     bool opaque = false;
     int batchesLeft = 0;
+    std::map<int, KeptBitmap> kept;  // by the op that prepared it
 };
 
 // The plan of one render (what to paint, in which order, with which mask) and the work of its
@@ -207,6 +220,7 @@ public:
         else if (cfg.ProjectPatternType == kLayoutCircles)
             planCircles();
         if (tuning_.shareWork) {
+            findTwins();
             for (QImage& m : masks_) m = stretchMask(m, tileSize_);
             if (ctx.RenderOption.AlphaBlend > 0.05 && !ops_.empty())
                 picture_ = ctx.mi_crop.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -226,16 +240,17 @@ public:
             out.reserve(size_t(batch.end - batch.first));
             const TimgColorInfo& tileInfo = ctx_.tilelib.items[batch.tile].ICinfo[0];
             for (int i = batch.first; i < batch.end; ++i) {
-                const PaintOp& op = ops_[size_t(i)];
-                if (tuning_.shareWork) {
-                    // The same cell under another group with the same mask: the same bitmap.
-                    const int earlier = findEarlier(batch, i);
-                    if (earlier >= 0) {
-                        out.push_back(out[size_t(earlier - batch.first)]);
-                        continue;
-                    }
+                // The same cell under another group with the same mask: the same bitmap.
+                const int twin = twins_.empty() ? -1 : twins_[size_t(i)];
+                if (twin >= batch.first) {
+                    out.push_back(out[size_t(twin - batch.first)]);
+                    continue;
                 }
-                out.push_back(prepare(base, opaque, tileInfo, op));
+                if (twin >= 0 && takeKept(batch.tile, twin, out)) continue;
+                out.push_back(prepare(base, opaque, tileInfo, ops_[size_t(i)]));
+                ++prepared_;
+                if (twin < 0 && !twinsLater_.empty() && twinsLater_[size_t(i)] > 0)
+                    keep(batch.tile, i, out.back(), twinsLater_[size_t(i)]);
             }
         }
         finishBatch(batch.tile);
@@ -243,6 +258,7 @@ public:
     }
 
     int photosDecoded() const { return decoded_.load(); }
+    int bitmapsPrepared() const { return prepared_.load(); }
     QStringList unreadable() const
     {
         std::lock_guard lock(unreadableMutex_);
@@ -327,14 +343,53 @@ private:
         }
     }
 
-    int findEarlier(const Batch& batch, int i) const
+    // A pattern whose groups share a shape paints each cell once per group, mostly with the same
+    // mask: each such op takes the bitmap of the tile's first op that painted the cell so. The
+    // twins lie a whole group of the tile's cells apart, so mostly in other batches.
+    void findTwins()
     {
-        const PaintOp& op = ops_[size_t(i)];
-        for (int j = batch.first; j < i; ++j) {
-            const PaintOp& o = ops_[size_t(j)];
-            if (o.cell == op.cell && o.mask == op.mask && o.turned == op.turned) return j;
+        twins_.assign(ops_.size(), -1);
+        twinsLater_.assign(ops_.size(), 0);
+        for (size_t b = 0; b < batches_.size();) {
+            size_t end = b;  // the tile's batches are [b, end)
+            while (end < batches_.size() && batches_[end].tile == batches_[b].tile) ++end;
+            std::map<std::tuple<const TCell*, int, bool>, int> first;
+            for (size_t k = b; k < end; ++k)
+                for (int i = batches_[k].first; i < batches_[k].end; ++i) {
+                    const PaintOp& op = ops_[size_t(i)];
+                    const auto [at, fresh] = first.try_emplace({op.cell, op.mask, op.turned}, i);
+                    if (fresh) continue;
+                    twins_[size_t(i)] = at->second;
+                    if (at->second < batches_[k].first) ++twinsLater_[size_t(at->second)];
+                }
+            b = end;
         }
-        return -1;
+    }
+
+    bool takeKept(int tile, int op, std::vector<PreparedTile>& out)
+    {
+        TileSlot& slot = slots_[size_t(tile)];
+        std::lock_guard lock(slot.mutex);
+        const auto found = slot.kept.find(op);
+        if (found == slot.kept.end()) return false;  // not ready yet, or over the budget
+        out.push_back(found->second.tile);
+        if (--found->second.usesLeft == 0) {
+            keptBytes_ -= found->second.tile.image.sizeInBytes();
+            slot.kept.erase(found);
+        }
+        return true;
+    }
+
+    void keep(int tile, int op, const PreparedTile& prepared, int uses)
+    {
+        const qsizetype bytes = prepared.image.sizeInBytes();
+        if (keptBytes_.fetch_add(bytes) + bytes > kKeptForTwinsBytes) {
+            keptBytes_ -= bytes;
+            return;
+        }
+        TileSlot& slot = slots_[size_t(tile)];
+        std::lock_guard lock(slot.mutex);
+        slot.kept.emplace(op, KeptBitmap{prepared, uses});
     }
 
     QImage baseOf(int tile, bool& opaque)
@@ -374,7 +429,12 @@ private:
     {
         TileSlot& slot = slots_[size_t(tile)];
         std::lock_guard lock(slot.mutex);
-        if (--slot.batchesLeft == 0) slot.base = QImage();
+        if (--slot.batchesLeft == 0) {
+            slot.base = QImage();
+            // Twins that took their own bitmap, having come before it was kept, leave it here.
+            for (const auto& [op, kept] : slot.kept) keptBytes_ -= kept.tile.image.sizeInBytes();
+            slot.kept.clear();
+        }
     }
 
     PreparedTile prepare(const QImage& base, bool opaque, const TimgColorInfo& tileInfo, const PaintOp& op) const
@@ -396,8 +456,12 @@ private:
     QImage picture_;                  // mi_crop; premultiplied once with shareWork
     std::vector<PaintOp> ops_;
     std::vector<Batch> batches_;
+    std::vector<int> twins_;       // shareWork: per op, the tile's first op painting the same bitmap, or -1
+    std::vector<int> twinsLater_;  // per first op, its twins in later batches
     std::unique_ptr<TileSlot[]> slots_;
+    std::atomic<qsizetype> keptBytes_{0};
     std::atomic<int> decoded_{0};
+    std::atomic<int> prepared_{0};
     mutable std::mutex unreadableMutex_;
     QStringList unreadable_;
 };
@@ -517,6 +581,7 @@ FinalRenderStats Draw_FinalMosaic(const RenderContext& ctx, QPainter& canvas, do
     canvas.restore();
     progress.setValue(0);
     stats.photosDecoded = job.photosDecoded();
+    stats.bitmapsPrepared = job.bitmapsPrepared();
     stats.unreadablePhotos = job.unreadable();
     return stats;
 }

@@ -38,6 +38,7 @@ struct FinalRenderTuning {
 struct FinalRenderStats {
     int photosDecoded = 0;         // tile photos read (each at most once; tiles no cell uses are skipped)
     int tilesPainted = 0;          // tile bitmaps drawn onto the canvas
+    int bitmapsPrepared = 0;       // of them, prepared anew rather than taken from the cell's earlier painting
     QStringList unreadablePhotos;  // photos that could not be read; their cells stay unpainted
     bool cancelled = false;        // progress asked to stop; the canvas holds the tiles so far
 };

@@ -247,15 +247,34 @@ TEST_F(FinalRender, CircleCellsShowTheirTilesCutRound)
 TEST_F(FinalRender, ThePictureDoesNotDependOnTheNumberOfThreads)
 {
     packedTurnedCaps();
-    const Rendered reference = render(FinalRenderTuning::oneByOne());
-    EXPECT_EQ(reference.stats.photosDecoded, 6);
-    EXPECT_EQ(reference.stats.tilesPainted, 2 * 48);  // both groups are round: every cell twice
-    const FinalRenderTuning tunings[] = {{}, {3, 1, false, true}, {1, 2, true, true}, {0, 1, true, false}};
-    for (const FinalRenderTuning& t : tunings) {
-        SCOPED_TRACE(::testing::Message() << t.workers << " workers, lookahead " << t.lookahead);
-        const Rendered r = render(t);
-        EXPECT_TRUE(r.image == reference.image);
-        EXPECT_EQ(r.stats.photosDecoded, 6);
+    // Both groups are round: every cell is painted twice with the same bitmap, prepared once when
+    // work is shared. With six photos each tile's ops fit one batch; with one photo for all 48
+    // cells its 96 ops span three batches, and a cell's second painting takes its bitmap from an
+    // earlier batch.
+    const struct {
+        const char* photos;
+        bool onePhoto;
+        int decoded;
+    } cases[] = {{"six photos", false, 6}, {"one photo", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.photos);
+        if (c.onePhoto)
+            for (int r = 0; r < 6; ++r)
+                for (int col = 0; col < 8; ++col) world.cell(col, r).TileID = 0;
+        const Rendered reference = render(FinalRenderTuning::oneByOne());
+        EXPECT_EQ(reference.stats.photosDecoded, c.decoded);
+        EXPECT_EQ(reference.stats.tilesPainted, 2 * 48);
+        EXPECT_EQ(reference.stats.bitmapsPrepared, 2 * 48);
+        const FinalRenderTuning tunings[] = {{}, {3, 1, false, true}, {1, 2, true, true}, {0, 1, true, false}, {0, 1, true, true}};
+        for (const FinalRenderTuning& t : tunings) {
+            SCOPED_TRACE(::testing::Message() << t.workers << " workers, lookahead " << t.lookahead);
+            const Rendered r = render(t);
+            EXPECT_TRUE(r.image == reference.image);
+            EXPECT_EQ(r.stats.photosDecoded, c.decoded);
+            EXPECT_EQ(r.stats.tilesPainted, 2 * 48);
+            // Shared on one thread, where nothing races the keeping of a bitmap: each cell once.
+            if (t.workers == 0 && t.shareWork) EXPECT_EQ(r.stats.bitmapsPrepared, 48);
+        }
     }
 }
 
