@@ -10,13 +10,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
+#include <cstring>
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
+// Whether the file at `path` holds exactly `bytes`. The file is mapped rather than read: the
+// library archive is compared at every start, and reading copies its 20 MB first.
+bool holdsBytes(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (!f.open(QIODevice::ReadOnly) || f.size() != bytes.size()) return false;
+    if (bytes.isEmpty()) return true;
+    if (const uchar* mapped = f.map(0, f.size())) {
+        const bool same = std::memcmp(mapped, bytes.constData(), size_t(bytes.size())) == 0;
+        f.unmap(const_cast<uchar*>(mapped));
+        return same;
+    }
+    return f.readAll() == bytes;  // a file system that cannot map
 }
 
 void writeResource(const ResourceReader& resources, const QString& name, const QString& path)
@@ -63,7 +73,7 @@ FirstRunResult InstallFirstRunContent(const CorePaths& paths, const ResourceRead
     const QByteArray embedded = resources(QStringLiteral("Resource_1"));
     if (embedded.isEmpty())
         throwFileError(libraryArchive, QStringLiteral("the embedded content \"Resource_1\" is missing from the program"));
-    if (QFileInfo(libraryArchive).size() != embedded.size() || fileBytes(libraryArchive) != embedded)
+    if (!holdsBytes(libraryArchive, embedded))
         writeResource([&](const QString&) { return embedded; }, QStringLiteral("Resource_1"), libraryArchive);
 
     if (!QFileInfo(libraryFolder).isDir() && QFileInfo::exists(libraryArchive)) {

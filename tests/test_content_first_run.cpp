@@ -8,7 +8,9 @@
 #include "tilelib/tile_library.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cstring>
@@ -116,5 +118,53 @@ TEST(FirstRun, EmbeddedContentReadsTheSameAfterItsMemoryWasGivenBack)
         ASSERT_GT(first.size(), 0) << name;
         const QByteArray again = ReadEmbeddedResource(QString::fromLatin1(name));
         EXPECT_TRUE(again == first) << name;
+    }
+}
+
+// The library archive is refreshed at every start: rewritten whenever its bytes differ from the
+// program's, in size or only in one byte, and left untouched when they are the same.
+TEST(FirstRun, TheLibraryArchiveIsRewrittenOnlyWhenItsBytesDiffer)
+{
+    const QByteArray embedded = QByteArray("PK archive of the supplied caps ").repeated(1000);
+    QByteArray oneByteOff = embedded;
+    oneByteOff[20000] = 'x';
+    const struct {
+        const char* onDisk;
+        bool missing;
+        QByteArray bytes;
+        bool rewritten;
+    } cases[] = {
+        {"missing", true, {}, true},
+        {"the same bytes", false, embedded, false},
+        {"one byte different", false, oneByteOff, true},
+        {"shorter", false, embedded.left(embedded.size() - 1), true},
+        {"empty", false, QByteArray(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.onDisk);
+        QTemporaryDir dir;
+        const CorePaths paths = CorePaths::startup(dir.filePath("app"), dir.filePath("user"));
+        // Patterns and the library folder in place: only the archive is looked at.
+        ASSERT_TRUE(QDir().mkpath(paths.UserPatternPath));
+        ASSERT_TRUE(QDir().mkpath(QDir(paths.UserTilelibPath).filePath(kDefaultLibraryFolder)));
+        for (const QString& path : {QDir(paths.UserPath).filePath(kPatternArchive), QDir(paths.UserPatternPath).filePath("20_Ellipse.pat")}) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const QString archive = QDir(paths.UserTilelibPath).filePath(kDefaultLibraryArchive);
+        if (!c.missing) {
+            QFile f(archive);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+            f.close();
+            // An old time, so that a rewrite shows even within the file system's time resolution.
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+        }
+        CountingDisplay display;
+        InstallFirstRunContent(paths, [&](const QString& name) { return name == "Resource_1" ? embedded : QByteArray(); },
+                               display);
+        EXPECT_TRUE(fileBytes(archive) == embedded);
+        EXPECT_EQ(QFileInfo(archive).lastModified().date() != QDate(2020, 1, 1), c.rewritten);
     }
 }
