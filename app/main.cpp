@@ -10,6 +10,9 @@
 #include "app/startup.h"
 #include "app/title_picture.h"
 #include "core/core_state.h"
+#include "core/tile_base_cache.h"
+#include "core/tile_base_store.h"
+#include "base/paths.h"
 #include "base/errors.h"
 
 #include <QElapsedTimer>
@@ -38,6 +41,10 @@ int main(int argc, char** argv)
     std::unique_ptr<CoreState> state;
     try {
         state = std::make_unique<CoreState>(QCoreApplication::applicationDirPath());
+        // Tile photos decoded in earlier sessions are read back instead of decoded again.
+        state->tileBases = std::make_unique<TileBaseCache>(
+            TileBaseCache::kDefaultBudget,
+            std::make_shared<TileBaseStore>(joinPath(state->paths.UserPath, kTileBaseStoreFolder)));
     } catch (const CorvaneError& e) {
         // Without its data folders the program has nowhere to keep anything.
         QMessageBox::critical(nullptr, QStringLiteral("Corvane"), e.message());

@@ -10,6 +10,7 @@
 #include "core/project_folder.h"
 #include "core/render_view.h"
 #include "core/tile_base_cache.h"
+#include "core/tile_base_store.h"
 #include "core/tile_prefetch.h"
 #include "imaging/bitmap_ops.h"
 #include "patterns/pattern.h"
@@ -237,7 +238,8 @@ int runMosaic(CliContext& ctx, const QStringList& args)
         // The tile photos the drawing will want, decoded on the processor that the picture's
         // decoding, its cut and the search leave idle, into a photo cache for this drawing.
         if (threads != 1) {
-            st.tileBases = std::make_unique<TileBaseCache>();
+            st.tileBases = std::make_unique<TileBaseCache>(
+                TileBaseCache::kDefaultBudget, std::make_shared<TileBaseStore>(joinPath(st.paths.UserPath, kTileBaseStoreFolder)));
             prefetch.emplace(*st.mtilelib, *st.tileBases,
                              PlannedTileSize(st.mproject->cfg, in.size.previewCanvas, in.screenScale), in.options.GrayTiles);
         }
@@ -312,6 +314,7 @@ int runMosaic(CliContext& ctx, const QStringList& args)
     ctx.result[QStringLiteral("filledCells")] = filled;
     ctx.result[QStringLiteral("tilesUsed")] = used.size();
     if (prefetch) ctx.result[QStringLiteral("tilePhotosDecodedAhead")] = prefetch->decoded();
+    if (st.tileBases) ctx.result[QStringLiteral("tilePhotosKept")] = st.tileBases->readFromStore();
     ctx.result[QStringLiteral("pictureWidth")] = mainPicture.bitmap().width();
     ctx.result[QStringLiteral("pictureHeight")] = mainPicture.bitmap().height();
 

@@ -1,5 +1,7 @@
 #include "core/tile_base_cache.h"
 
+#include "core/tile_base_store.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -23,16 +25,45 @@ QString TileBaseKey::text() const
         .arg(reducedDecode ? 'r' : 'f');
 }
 
+TileBaseCache::TileBaseCache(qint64 budgetBytes, std::shared_ptr<const TileBaseStore> store)
+    : budget_(budgetBytes), store_(std::move(store))
+{
+}
+
+TileBaseCache::~TileBaseCache() = default;
+
 TileBase TileBaseCache::find(const TileBaseKey& key)
 {
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = entries_.find(key.text());
+        if (it != entries_.end()) {
+            it->lastUse = ++clock_;
+            return it->base;
+        }
+    }
+    if (!store_) return {};
+    const TileBase stored = store_->read(key);  // outside the lock: other threads go on meanwhile
+    if (stored.image.isNull()) return {};
+    keep(key, stored);
     std::lock_guard lock(mutex_);
-    const auto it = entries_.find(key.text());
-    if (it == entries_.end()) return {};
-    it->lastUse = ++clock_;
-    return it->base;
+    ++readFromStore_;
+    return stored;
 }
 
 void TileBaseCache::insert(const TileBaseKey& key, const TileBase& base)
+{
+    keep(key, base);
+    if (store_) store_->write(key, base);
+}
+
+int TileBaseCache::readFromStore() const
+{
+    std::lock_guard lock(mutex_);
+    return readFromStore_;
+}
+
+void TileBaseCache::keep(const TileBaseKey& key, const TileBase& base)
 {
     if (base.image.isNull() || base.image.sizeInBytes() > budget_) return;
     std::lock_guard lock(mutex_);

@@ -8,7 +8,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
+
+class TileBaseStore;
 
 // What a decoded base depends on: the photo file as it is on disk (its modification time and size,
 // so a photo replaced in the library is decoded again), the size it is cut to, grey or not, and
@@ -35,25 +38,30 @@ struct TileBase {
 };
 
 // Safe to use from the render's preparing threads. Holds at most `budgetBytes` of pixels; beyond
-// that the bases used longest ago are dropped.
+// that the bases used longest ago are dropped. With a store, what it does not hold is looked up
+// there, and what is decoded is kept there too, for later sessions.
 class TileBaseCache {
 public:
     // 64 MB holds the few hundred tiles of a 4000-pixel mosaic of 60 x 60 cells.
     static constexpr qint64 kDefaultBudget = qint64(64) << 20;
 
-    explicit TileBaseCache(qint64 budgetBytes = kDefaultBudget) : budget_(budgetBytes) {}
+    explicit TileBaseCache(qint64 budgetBytes = kDefaultBudget, std::shared_ptr<const TileBaseStore> store = nullptr);
+    ~TileBaseCache();
     TileBaseCache(const TileBaseCache&) = delete;
     TileBaseCache& operator=(const TileBaseCache&) = delete;
 
-    // The base kept for `key`, or a null image.
+    // The base kept for `key` here or in the store, or a null image.
     TileBase find(const TileBaseKey& key);
-    // Keeps `base` (a null image is not kept).
+    // Keeps `base`, just decoded, here and in the store (a null image is not kept).
     void insert(const TileBaseKey& key, const TileBase& base);
     void clear();
     qint64 bytes() const;
     int count() const;
+    // Bases found in the store rather than here.
+    int readFromStore() const;
 
 private:
+    void keep(const TileBaseKey& key, const TileBase& base);
     struct Entry {
         TileBase base;
         std::uint64_t lastUse = 0;
@@ -63,6 +71,8 @@ private:
     mutable std::mutex mutex_;
     QHash<QString, Entry> entries_;
     qint64 budget_;
+    std::shared_ptr<const TileBaseStore> store_;
     qint64 bytes_ = 0;
+    int readFromStore_ = 0;
     std::uint64_t clock_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/cell_repaint.h"
 #include "core/final_render.h"
 #include "core/tile_base_cache.h"
+#include "core/tile_base_store.h"
 #include "core/tile_layer.h"
 #include "core/render_view.h"
 #include "core/tile_photo.h"
@@ -376,6 +377,28 @@ TEST_F(FinalRender, ARedrawTakesTheSessionsDecodedPhotosUntilAPhotoChanges)
     const Rendered changed = render();
     EXPECT_EQ(changed.stats.photosDecoded, 1);
     EXPECT_LE(colourDistance(changed.image.pixel(centreOf(1, 0)), 0xFF20E020u), 1);
+}
+
+TEST_F(FinalRender, ALaterSessionTakesThePhotosKeptOnDiskAndDrawsTheSame)
+{
+    grid(3, 1);
+    world.cell(0, 0).TileID = addTilePhoto(*world.tilelib, 0xFF2040E0u);
+    world.cell(1, 0).TileID = addTilePhoto(*world.tilelib, 0xFFE02020u);
+    world.cell(2, 0).TileID = world.cell(0, 0).TileID;
+    QTemporaryDir kept;
+    const auto store = std::make_shared<TileBaseStore>(kept.path());
+    TileBaseCache firstSession(TileBaseCache::kDefaultBudget, store);
+    world.tileBases = &firstSession;
+    const Rendered first = render();
+    EXPECT_EQ(first.stats.photosDecoded, 2);
+
+    TileBaseCache laterSession(TileBaseCache::kDefaultBudget, store);
+    world.tileBases = &laterSession;
+    const Rendered later = render();
+    EXPECT_EQ(later.stats.photosDecoded, 0);
+    EXPECT_EQ(laterSession.readFromStore(), 2);
+    EXPECT_TRUE(later.image == first.image);
+    world.tileBases = nullptr;
 }
 
 TEST(TileBaseCache, KeepsWithinItsBudgetDroppingWhatWasUsedLongestAgo)
