@@ -46,7 +46,8 @@ TileBase TileBaseStore::read(const TileBaseKey& key) const
     // Everything is checked against what the key asks before anything is allocated.
     const qint64 pixelBytes = qint64(key.width) * key.height * 4;
     if (std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 || head.width != uint32_t(key.width) ||
-        head.height != uint32_t(key.height) || head.opaque > 1 || head.keyBytes != uint32_t(keyText.size()) ||
+        head.height != uint32_t(key.height) || head.opaque > 1 || head.gap17[0] || head.gap17[1] || head.gap17[2] ||
+        head.keyBytes != uint32_t(keyText.size()) ||
         file.size() != qint64(sizeof head) + head.keyBytes + pixelBytes)
         return {};
     if (file.read(head.keyBytes) != keyText) return {};  // another key with the same hash

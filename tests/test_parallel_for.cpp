@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 TEST(ParallelFor, EveryItemRunsOnceOnAnyNumberOfThreads)
@@ -32,13 +34,22 @@ TEST(ParallelFor, AFailingItemIsRethrownAfterTheOthersStop)
     for (const int threads : {1, 3}) {
         SCOPED_TRACE(threads);
         std::atomic<int> started{0};
+        std::atomic<bool> failed{false};
         EXPECT_THROW(ParallelFor(200, threads,
                                  [&](int i) {
                                      started.fetch_add(1);
-                                     if (i == 10) throw std::runtime_error("item 10");
+                                     if (i == 10) {
+                                         failed = true;
+                                         throw std::runtime_error("item 10");
+                                     }
+                                     // Later items wait for the failure, however the threads
+                                     // are scheduled: each thread holds at most one of them.
+                                     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                                     while (i > 10 && !failed && std::chrono::steady_clock::now() < deadline)
+                                         std::this_thread::yield();
                                  }),
                      std::runtime_error);
-        // Items after the failure are no longer handed out (a few may have been under way).
-        EXPECT_LT(started.load(), 200);
+        // Items after the failure are no longer handed out; those under way finish.
+        EXPECT_LE(started.load(), 10 + threads);
     }
 }

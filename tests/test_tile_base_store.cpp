@@ -84,6 +84,7 @@ TEST(TileBaseStore, ADamagedOrForeignFileIsNotTakenAndIsReplacedByTheNextWrite)
         {"foreign magic", [](QByteArray& b) { b[0] = 'P'; }},
         {"another width", [](QByteArray& b) { b[offsetof(TileBaseFileHead, width)] = 17; }},
         {"an opaque flag of 2", [](QByteArray& b) { b[offsetof(TileBaseFileHead, opaque)] = 2; }},
+        {"a byte in the gap", [](QByteArray& b) { b[offsetof(TileBaseFileHead, gap17) + 1] = 1; }},
         {"a huge key length", [](QByteArray& b) { b[offsetof(TileBaseFileHead, keyBytes) + 3] = char(0x7F); }},
         {"another key of the same length", [&](QByteArray& b) {
              b.replace(int(sizeof(TileBaseFileHead)), otherKey.size(), otherKey);

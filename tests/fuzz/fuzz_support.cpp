@@ -6,6 +6,7 @@
 #include "core/match_settings.h"
 #include "core/mosaic_project.h"
 #include "core/project_files.h"
+#include "core/tile_base_store.h"
 #include "base/random.h"
 #include "patterns/pattern.h"
 #include "patterns/supplied_patterns.h"
@@ -223,5 +224,15 @@ int WriteFuzzSeeds(const QString& dir)
     seed("stock", QStringLiteral("two-counted.csv"), fileBytes(TileStockFileName(lists)));
     SaveMatchSettings(lists, {MatchBy::Look, DitherSpread::OpenNeighbours});
     seed("matching", QStringLiteral("look-open.ini"), fileBytes(joinPath(lists, kMatchSettingsFileName)));
+
+    // Decoded tile photos as the store keeps them, opaque and not.
+    const TileBaseStore tiles(sampleFolder(QStringLiteral("tile photos")));
+    const TileBaseKey key = FuzzTileBaseKey();
+    for (const bool opaque : {true, false}) {
+        QImage pixels(key.width, key.height, QImage::Format_ARGB32);
+        pixels.fill(opaque ? 0xFF3366CCu : 0x803366CCu);
+        tiles.write(key, {pixels, opaque});
+        seed("tile_base", QLatin1String(opaque ? "opaque.tile" : "see-through.tile"), fileBytes(tiles.fileOf(key)));
+    }
     return written;
 }

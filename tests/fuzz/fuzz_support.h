@@ -15,7 +15,7 @@
 using FuzzHarness = int (*)(const uint8_t* data, size_t size);
 
 struct FuzzHarnessEntry {
-    const char* name;   // "project", "quick_save", "library", "pattern", "pack_list", "zip", "stock", "matching"
+    const char* name;   // "project", "quick_save", "library", "pattern", "pack_list", "zip", "stock", "matching", "tile_base"
     FuzzHarness run;
 };
 
@@ -27,11 +27,12 @@ int FuzzPackList(const uint8_t* data, size_t size);
 int FuzzZip(const uint8_t* data, size_t size);
 int FuzzStock(const uint8_t* data, size_t size);
 int FuzzMatching(const uint8_t* data, size_t size);
+int FuzzTileBase(const uint8_t* data, size_t size);
 
 inline constexpr FuzzHarnessEntry kFuzzHarnesses[] = {
     {"project", FuzzProject},    {"quick_save", FuzzQuickSave}, {"library", FuzzLibrary},
     {"pattern", FuzzPattern},    {"pack_list", FuzzPackList},   {"zip", FuzzZip},
-    {"stock", FuzzStock},        {"matching", FuzzMatching},
+    {"stock", FuzzStock},        {"matching", FuzzMatching},    {"tile_base", FuzzTileBase},
 };
 
 class FuzzViolation : public std::logic_error {
@@ -65,3 +66,7 @@ qint64 SampleQuickSaveLength();
 QByteArray SampleLibraryFile();                  // a 3-tile "imagelib.dat" (33371725 bytes)
 // Writes every harness's seeds into dir/<name>/. Returns the number of files written.
 int WriteFuzzSeeds(const QString& dir);
+
+struct TileBaseKey;
+// The key the tile_base harness reads every input under.
+TileBaseKey FuzzTileBaseKey();
