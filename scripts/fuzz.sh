@@ -2,7 +2,7 @@
 # Builds the readers' fuzz harnesses with clang, AddressSanitizer and UBSan (in build-fuzz/, or
 # $CORVANE_FUZZ_BUILD_DIR) and runs them with libFuzzer:
 #   scripts/fuzz.sh NAME SECONDS   one harness: project, quick_save, library, pattern, pack_list, zip,
-#                                  stock, matching
+#                                  stock, matching, tile_base
 #   scripts/fuzz.sh all SECONDS    each harness in turn, one at a time
 # The seeds in tests/fuzz/corpus/NAME are read, never changed; what the fuzzer finds interesting is
 # kept in the build folder. An input that crashes, leaks or hangs is written to
@@ -10,7 +10,7 @@
 # Installs clang and libFuzzer from Debian when they are missing (they are not in install-deps.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-harnesses=(project quick_save library pattern pack_list zip stock matching)
+harnesses=(project quick_save library pattern pack_list zip stock matching tile_base)
 
 usage() { echo "usage: scripts/fuzz.sh NAME|all SECONDS   (NAME: ${harnesses[*]})" >&2; exit 2; }
 [ $# -eq 2 ] || usage
@@ -38,7 +38,7 @@ cmake --build "$build" --parallel "$(nproc)" --target "${selected[@]/#/fuzz_}"
 
 # Inputs: small files for the text and record readers; the large-file readers take a length and
 # the first bytes laid over a real file, so a few kilobytes reach past their headers.
-declare -A max_len=([project]=98304 [quick_save]=65536 [library]=65536 [pattern]=4096 [pack_list]=8192 [zip]=65536 [stock]=8192 [matching]=1024)
+declare -A max_len=([project]=98304 [quick_save]=65536 [library]=65536 [pattern]=4096 [pack_list]=8192 [zip]=65536 [stock]=8192 [matching]=1024 [tile_base]=2048)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
