@@ -10,9 +10,7 @@
 #include "app/startup.h"
 #include "app/title_picture.h"
 #include "core/core_state.h"
-#include "core/tile_base_cache.h"
 #include "core/tile_base_store.h"
-#include "base/paths.h"
 #include "base/errors.h"
 
 #include <QElapsedTimer>
@@ -42,9 +40,7 @@ int main(int argc, char** argv)
     try {
         state = std::make_unique<CoreState>(QCoreApplication::applicationDirPath());
         // Tile photos decoded in earlier sessions are read back instead of decoded again.
-        state->tileBases = std::make_unique<TileBaseCache>(
-            TileBaseCache::kDefaultBudget,
-            std::make_shared<TileBaseStore>(joinPath(state->paths.UserPath, kTileBaseStoreFolder)));
+        state->tileBases = TileBaseCacheWithStore(state->paths.UserPath);
     } catch (const CorvaneError& e) {
         // Without its data folders the program has nowhere to keep anything.
         QMessageBox::critical(nullptr, QStringLiteral("Corvane"), e.message());

@@ -40,20 +40,20 @@ PaintingThread::PaintingThread(PaintingThread&&) noexcept = default;
 
 PaintingThread::~PaintingThread()
 {
-    if (!state_) return;
+    if (state_) wait();
+}
+
+std::exception_ptr PaintingThread::wait()
+{
     std::unique_lock lock(state_->mutex);
     state_->ended.wait(lock, [&] { return state_->done; });
+    return std::exchange(state_->error, nullptr);
 }
 
 void PaintingThread::join()
 {
     if (!state_) return;
-    std::exception_ptr error;
-    {
-        std::unique_lock lock(state_->mutex);
-        state_->ended.wait(lock, [&] { return state_->done; });
-        error = std::exchange(state_->error, nullptr);
-    }
+    const std::exception_ptr error = wait();
     state_.reset();
     if (error) std::rethrow_exception(error);
 }

@@ -34,6 +34,8 @@ public:
 
 private:
     struct State;
+    // Waits for the work to end; what it threw.
+    std::exception_ptr wait();
     std::shared_ptr<State> state_;
 };
 

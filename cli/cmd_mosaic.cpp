@@ -238,8 +238,7 @@ int runMosaic(CliContext& ctx, const QStringList& args)
         // The tile photos the drawing will want, decoded on the processor that the picture's
         // decoding, its cut and the search leave idle, into a photo cache for this drawing.
         if (threads != 1) {
-            st.tileBases = std::make_unique<TileBaseCache>(
-                TileBaseCache::kDefaultBudget, std::make_shared<TileBaseStore>(joinPath(st.paths.UserPath, kTileBaseStoreFolder)));
+            st.tileBases = TileBaseCacheWithStore(st.paths.UserPath);
             prefetch.emplace(*st.mtilelib, *st.tileBases,
                              PlannedTileSize(st.mproject->cfg, in.size.previewCanvas, in.screenScale), in.options.GrayTiles);
         }

@@ -85,6 +85,12 @@ void TileBaseStore::write(const TileBaseKey& key, const TileBase& base) const
     }
 }
 
+std::unique_ptr<TileBaseCache> TileBaseCacheWithStore(const QString& userPath)
+{
+    return std::make_unique<TileBaseCache>(TileBaseCache::kDefaultBudget,
+                                           std::make_shared<TileBaseStore>(joinPath(userPath, kTileBaseStoreFolder)));
+}
+
 void TileBaseStore::trim(qint64 budgetBytes) const
 {
     QDir dir(folder_);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #pragma pack(push, 1)
 // The head of a ".tile" file; the key's text (UTF-8) and then width x height ARGB32 pixels, row
@@ -55,3 +56,7 @@ private:
 
     QString folder_;  // empty: no store
 };
+
+// A session's photo cache backed by the store in the user's folder `userPath`, as the desktop
+// program and the command line keep their decoded photos.
+std::unique_ptr<TileBaseCache> TileBaseCacheWithStore(const QString& userPath);
